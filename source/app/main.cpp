@@ -1,0 +1,50 @@
+// zentlow: the desktop client's executable.
+#include <cstring>
+#include <iostream>
+
+#include "lifecycle/program_entry.h"
+
+namespace {
+
+void print_help() {
+  std::cout << "Usage: zentlow [zentlow://...]\n"
+               "       zentlow --version | --help\n"
+               "\n"
+               "Runs the Zentlow client in the background of this desktop session: it records\n"
+               "which application, window title and web address have your attention, uploads\n"
+               "those records to the Zentlow service and applies your focus sessions.\n"
+               "Only one client runs per session; a second start hands its zentlow:// address\n"
+               "to the running client and ends.\n"
+               "\n"
+               "Arguments:\n"
+               "  zentlow://activate?token=T   sign this computer in with a token from the web site\n"
+               "  zentlow://assistant/open     open the Assistant\n"
+               "  zentlow://assistant/focus    open the Assistant's focus session window\n"
+               "  --version                    print the client's version and exit\n"
+               "  --help                       print this help and exit\n"
+               "\n"
+               "Environment:\n"
+               "  XDG_DATA_HOME     where the settings, activity files and debug log live:\n"
+               "                    $XDG_DATA_HOME/Zentlow.com (default ~/.local/share/Zentlow.com)\n"
+               "  XDG_RUNTIME_DIR   where the single-instance lock lives\n"
+               "  TMPDIR            temporary folder (default /tmp)\n"
+               "\n"
+               "Settings are read from Zentlow.com/zentlowd.json, and on a first run also from\n"
+               "base_config.json beside the program. The debug log is Zentlow.com/log/debug_log.txt.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::cout << zt::program_version << "\n";
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      print_help();
+      return 0;
+    }
+  }
+  return zt::program_main(argc, argv);
+}

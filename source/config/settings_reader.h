@@ -1,0 +1,32 @@
+#pragma once
+// Copies the settings present in a structure into the configuration. A key whose value has
+// the wrong type is ignored.
+
+#include "ZIRudo/zt_dynamic_structure.h"
+#include "config/settings_schema.h"
+
+namespace zt {
+
+class settings_reader {
+ public:
+  explicit settings_reader(const ZIRudo::DynamicStructure& settings) : settings_(settings) {}
+
+  void text(const char* key, guarded<std::string>& field, save_rule);
+  void flag(const char* key, std::atomic<bool>& field, save_rule);
+  void integer(const char* key, std::atomic<std::int64_t>& field, save_rule);
+  void mask(const char* key, std::atomic<std::uint32_t>& field, save_rule);
+  void span(const char* key, std::atomic<duration>& field, save_rule);
+  void moment(const char* key, std::atomic<time_point>& field, save_rule);
+  void team_mode(const char* key, std::atomic<std::int64_t>& field, save_rule);
+  void list(const char* key, guarded<std::vector<std::string>>& field, save_rule);
+  void mirrors(const char* key, guarded<std::vector<mirrored_account>>& field, save_rule);
+
+ private:
+  const ZIRudo::DynamicStructure& value_of(const char* key) const { return settings_.FindMember(key); }
+  // The text of a key that holds a non-empty string, or nothing.
+  bool non_empty_text(const char* key, std::string& text) const;
+
+  const ZIRudo::DynamicStructure& settings_;
+};
+
+}  // namespace zt

@@ -1,0 +1,64 @@
+#pragma once
+// The background engine: runs the scanning, pushing and pulling loops on worker threads of
+// their own, with their intervals, waits and consecutive-failure limits.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "engine/daemon_work.h"
+#include "engine/worker.h"
+
+namespace zt {
+
+class config;
+
+class daemon {
+ public:
+  daemon(config& settings, std::unique_ptr<scan_work> scanner, std::unique_ptr<push_work> pusher,
+         std::unique_ptr<pull_work> puller);
+  virtual ~daemon();
+  daemon(const daemon&) = delete;
+  daemon& operator=(const daemon&) = delete;
+
+  // Starts the scanning, pushing and pulling threads, in that order.
+  void start();
+
+  // Shutdown: clears running, asks each worker to stop (puller, pusher, scanner) and joins
+  // them in the same order.
+  void stop_and_join();
+
+  bool running() const { return running_.load(); }
+
+  // Consecutive failures after which a loop gives up.
+  static constexpr int failure_limit = 10;
+
+ private:
+  void continuous_scanning();
+  void continuous_pushing();
+  void continuous_pulling();
+  void pull_iteration(bool& initial_config_pulled);
+
+  // What a loop does besides its iteration.
+  struct loop_hooks {
+    std::function<void()> before_first = [] {};
+    std::function<void()> iteration;
+    std::function<duration()> interval;
+    std::function<void()> on_failure = [] {};     // after each caught failure
+    std::function<void()> on_give_up = [] {};     // when the failure limit is passed
+  };
+
+  // The frame every loop shares: log lines, failure counting and the wait after success.
+  void run_loop(worker& self, const worker_log_lines& lines, const loop_hooks& hooks);
+
+  config& config_;
+  std::atomic<bool> running_{true};
+  std::unique_ptr<scan_work> scanner_;
+  std::unique_ptr<push_work> pusher_;
+  std::unique_ptr<pull_work> puller_;
+  worker scanning_;
+  worker pushing_;
+  worker pulling_;
+};
+
+}  // namespace zt

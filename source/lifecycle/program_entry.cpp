@@ -1,0 +1,69 @@
+#include "lifecycle/program_entry.h"
+
+#include "config/config.h"
+#include "core/clock.h"
+#include "core/debug_log.h"
+#include "core/paths.h"
+#include "core/self_test.h"
+#include "engine/daemon.h"
+#include "engine/placeholder_work.h"
+#include "lifecycle/termination_signals.h"
+#include "lifecycle/uri_handoff.h"
+#include "ui/ui.h"
+
+namespace zt {
+
+std::shared_ptr<daemon> daemon_instance() {
+  static const std::shared_ptr<daemon> instance =
+      std::make_shared<daemon>(config::instance(), std::make_unique<placeholder_scanner>(),
+                               std::make_unique<placeholder_pusher>(), std::make_unique<placeholder_puller>());
+  return instance;
+}
+
+namespace {
+
+int run_as_only_instance() {
+  write_debug_log("***** Starting Zentlow *****", log_level::always);
+  write_debug_log("Temp Path: " + temporary_directory(), log_level::always);
+  write_debug_log("Config Path: " + configuration_directory(), log_level::always);
+  create_uri_buffer();
+
+  ui& user_interface = ui_instance();
+  const auto signals = watch_termination_signals([&user_interface] { user_interface.quit(); });
+  write_debug_log("  Gui Started", log_level::always);
+
+  std::shared_ptr<daemon> engine = daemon_instance();
+  config& settings = config::instance();
+  settings.application_start_time = now();
+  engine->start();
+  settings.daemon_start_time = now();
+
+  const int exit_code = user_interface.run_message_loop();
+
+  write_debug_log("  Gui Stopped\n\n", log_level::always);
+  engine->stop_and_join();
+  engine.reset();
+  release_uri_buffer();
+  return exit_code;
+}
+
+}  // namespace
+
+int program_main(int argc, char** argv) {
+  init_debug_log();
+  tests::run_all_tests();
+  write_debug_log(std::string("***** Attempting to start Zentlow v") + program_version + "*****", log_level::always);
+
+  int exit_code = 0;
+  if (!forward_uri_arguments(argc, argv)) {
+    if (acquire_single_instance()) {
+      exit_code = run_as_only_instance();
+    } else {
+      write_debug_log("Zentlow is already running, exiting.", log_level::always);
+    }
+  }
+  write_debug_log("***** Exiting Zentlow *****\n\n", log_level::always);
+  return exit_code;
+}
+
+}  // namespace zt

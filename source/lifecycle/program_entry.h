@@ -1,0 +1,19 @@
+#pragma once
+// The start and shutdown sequence of the client.
+
+#include <memory>
+
+namespace zt {
+
+class daemon;
+
+constexpr const char* program_version = ZENTLOW_VERSION;
+
+// Brings the client up, runs the UI's message loop and shuts down in order. Returns the
+// process exit code.
+int program_main(int argc, char** argv);
+
+// The one background engine, created on first use and kept until the process exits.
+std::shared_ptr<daemon> daemon_instance();
+
+}  // namespace zt

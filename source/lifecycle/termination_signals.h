@@ -1,0 +1,19 @@
+#pragma once
+// Turns the system's requests to end the process (Ctrl+C, a service manager's stop) into an
+// orderly quit of the message loop, so that the shutdown sequence runs.
+
+#include <functional>
+#include <memory>
+
+namespace zt {
+
+class termination_signals {
+ public:
+  virtual ~termination_signals() = default;
+};
+
+// Must be called on the main thread before any other thread starts. `on_request` runs on a
+// thread of its own each time such a request arrives.
+std::unique_ptr<termination_signals> watch_termination_signals(std::function<void()> on_request);
+
+}  // namespace zt

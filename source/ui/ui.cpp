@@ -1,0 +1,19 @@
+#include "ui/ui.h"
+
+namespace zt {
+
+int ui::event_handler() {
+  // The tick's steps (queued events, tray, status line, alerts) hang here as the UI core grows.
+  return 0;
+}
+
+ui& ui_instance() {
+  static const std::unique_ptr<ui> instance = [] {
+    std::unique_ptr<ui> created = create_platform_ui();
+    created->InitInstance();
+    return created;
+  }();
+  return *instance;
+}
+
+}  // namespace zt

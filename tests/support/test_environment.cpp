@@ -1,0 +1,53 @@
+#include "support/test_environment.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace zt::testing {
+namespace {
+std::string& folder() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+std::string isolate_data_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zentlow-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  folder() = pattern;
+  setenv("XDG_DATA_HOME", pattern.c_str(), 1);
+  // Registered before any singleton exists, so it runs after their destructors.
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder(), ignored);
+  });
+  return pattern;
+}
+
+const std::string& data_folder() { return folder(); }
+
+std::string make_scratch_folder(const std::string& name) {
+  std::filesystem::path path = std::filesystem::path(folder()) / "scratch" / name;
+  std::filesystem::remove_all(path);
+  std::filesystem::create_directories(path);
+  return path.string();
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void write_file(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << contents;
+}
+
+}  // namespace zt::testing

@@ -1,0 +1,15 @@
+// Each test process gets its own empty data folder, so the settings file, the debug log and
+// the activity files of one test never meet those of another.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/test_environment.h"
+
+int main(int argc, char** argv) {
+  zt::testing::isolate_data_folder();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

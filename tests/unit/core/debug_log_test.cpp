@@ -1,0 +1,106 @@
+#include "core/debug_log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/config.h"
+#include "core/paths.h"
+#include "support/log_entries.h"
+#include "support/manual_clock.h"
+#include "support/test_environment.h"
+
+namespace zt {
+namespace {
+
+using testing::debug_log_entries;
+
+class DebugLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config::instance();  // its creation logs; keep those lines out of the checks
+    init_debug_log();
+    reset_debug_log();
+  }
+  void TearDown() override { config::instance().debug_log_level = 2; }
+};
+
+struct mask_case {
+  std::uint32_t mask;
+  std::uint32_t level;
+  bool written;
+};
+
+TEST_F(DebugLog, LevelsPassTheMask) {
+  const mask_case cases[] = {
+      {2, 1, true},    {2, 2, true},    {2, 514, true},  {2, 130, true},   {2, 8, false},
+      {2, 64, false},  {2, 128, false}, {2, 512, false}, {0, 1, true},     {0, 3, true},
+      {0, 2, false},   {0, 514, false}, {128, 130, true}, {0x8000, 0x8000, true},
+  };
+  for (const mask_case& c : cases) {
+    reset_debug_log();
+    config::instance().debug_log_level = c.mask;
+    write_debug_log("m", c.level);
+    EXPECT_EQ(debug_log_entries().size(), c.written ? 1u : 0u) << "mask " << c.mask << " level " << c.level;
+  }
+}
+
+TEST_F(DebugLog, LineCarriesLocalTimeLevelAndMessage) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  testing::manual_clock fixed(time_from_string("2024-01-31 14:25:01") + 5'000'000);  // half a second later
+  testing::scoped_clock use(fixed);
+  write_debug_log("abc", 2);
+  write_debug_log("two\nlines", 2);
+  EXPECT_EQ(read_debug_log(), "20240131T142501:2:abc\n20240131T142501:2:two\nlines\n");
+}
+
+TEST_F(DebugLog, FileStartsAfreshOnlyPastTheLimit) {
+  // One line of 40 bytes ("20240131T142501:2:" is 18, the message 21, the line feed 1).
+  const std::string message(21, 'x');
+  const auto fill_to = [&](std::uint64_t size) {
+    reset_debug_log();
+    testing::write_file(debug_log_path(), std::string(size, 'p'));
+    init_debug_log();  // reopen at the end of the padded file
+    write_debug_log(message, 2);
+  };
+  fill_to(debug_log_size_limit);
+  EXPECT_GT(std::filesystem::file_size(debug_log_path()), debug_log_size_limit);
+  fill_to(debug_log_size_limit + 1);
+  EXPECT_EQ(std::filesystem::file_size(debug_log_path()), 40u);
+}
+
+TEST_F(DebugLog, UnopenableFileIsRetriedOnEveryLine) {
+  // A file where the log folder should be: the log cannot be opened, and writing must not fail.
+  std::filesystem::remove_all(log_directory());
+  testing::write_file(log_directory(), "blocker");
+  init_debug_log();
+  write_debug_log("lost", 2);
+  std::filesystem::remove(log_directory());
+  write_debug_log("kept", 2);
+  EXPECT_EQ(debug_log_entries(), std::vector<std::string>{"2:kept"});
+}
+
+TEST_F(DebugLog, WebsocketStreamWritesOneLinePerLineFeed) {
+  config::instance().debug_log_level = 512;
+  websocketpp_log_stream() << "x\ny\n" << std::flush;
+  // The buffered line feed plus the writer's own leave an empty line after each.
+  const std::string log = read_debug_log();
+  EXPECT_NE(log.find(":512:[websocketpp log]: x\n\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(":512:[websocketpp log]: y\n\n"), std::string::npos) << log;
+  EXPECT_EQ(debug_log_entries().size(), 2u);
+}
+
+TEST_F(DebugLog, WebsocketStreamSplitsAnEndlessLineInsteadOfDroppingIt) {
+  config::instance().debug_log_level = 512;
+  const std::string endless(impl::ztlog_stream::line_limit + 10, 'a');
+  websocketpp_log_stream() << endless << "\nafter\n" << std::flush;
+  const std::string log = read_debug_log();
+  EXPECT_NE(log.find("512:[websocketpp log]: " + std::string(impl::ztlog_stream::line_limit, 'a') + "\n"),
+            std::string::npos);
+  EXPECT_NE(log.find("512:[websocketpp log]: " + std::string(10, 'a') + "\n\n"), std::string::npos);
+  EXPECT_NE(log.find("512:[websocketpp log]: after\n\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zt
