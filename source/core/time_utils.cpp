@@ -7,6 +7,7 @@
 #include <ctime>
 #include <iomanip>
 #include <locale>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -25,6 +26,16 @@ constexpr time_point rejected_time = -ticks_per_second;
 
 constexpr const char* invalid_time_text = "Invalid Time";
 
+// The C runtime's local conversions share the time-zone state, which it guards with a lock of
+// its own that the thread sanitizer cannot see; taking ours as well keeps its reports useful.
+std::mutex& local_conversion_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// The form of activity records and requests, which time_from_string reads back.
+constexpr const char* api_time_pattern = "%Y-%m-%d %H:%M:%S";
+
 // Converts to broken-down local time. On failure errno says why.
 std::optional<std::tm> to_local_time(time_point t) {
   const std::time_t whole = static_cast<std::time_t>(whole_seconds(t));
@@ -33,6 +44,7 @@ std::optional<std::tm> to_local_time(time_point t) {
     return std::nullopt;
   }
   std::tm local{};
+  std::lock_guard<std::mutex> lock(local_conversion_mutex());
   if (localtime_r(&whole, &local) == nullptr) return std::nullopt;
   return local;
 }
@@ -40,7 +52,11 @@ std::optional<std::tm> to_local_time(time_point t) {
 // Converts broken-down local time back to a time point, refusing the same range as
 // to_local_time so that both directions agree on what a valid time is.
 time_point from_local_time(std::tm local) {
-  const std::time_t whole = std::mktime(&local);
+  std::time_t whole = 0;
+  {
+    std::lock_guard<std::mutex> lock(local_conversion_mutex());
+    whole = std::mktime(&local);
+  }
   if (whole < 0 || whole > latest_convertible_second) return rejected_time;
   return seconds(whole);
 }
@@ -63,7 +79,7 @@ std::tm parse(const std::string& text, const char* pattern) {
 
 // Every log line is stamped with the current local time. When that conversion fails as well,
 // the nested failure stays silent: reporting it would recurse without end.
-void log_localtime_failure(const std::string& message) {
+void write_localtime_failure(const std::string& message) {
   thread_local bool reporting = false;
   if (reporting) return;
   struct reporting_scope {
@@ -74,7 +90,7 @@ void log_localtime_failure(const std::string& message) {
 }
 
 void log_localtime_failure(const char* operation) {
-  log_localtime_failure(std::string("[") + operation + "] localtime failed, error: " + std::strerror(errno));
+  write_localtime_failure(std::string("[") + operation + "] localtime failed, error: " + std::strerror(errno));
 }
 
 // The formatters whose failure gives an empty text.
@@ -130,11 +146,11 @@ std::string time_to_time_string(time_point t) { return format_or_empty(t, "%I:%M
 std::string time_to_api_string(time_point t) {
   const std::optional<std::tm> local = to_local_time(t);
   if (!local) {
-    log_localtime_failure("[time_to_api_string] localtime failed, tt: " + std::to_string(whole_seconds(t)) +
-                          " error: " + std::strerror(errno));
+    write_localtime_failure("[time_to_api_string] localtime failed, tt: " + std::to_string(whole_seconds(t)) +
+                            " error: " + std::strerror(errno));
     throw std::runtime_error("localtime failed");
   }
-  return format(*local, "%Y-%m-%d %H:%M:%S");
+  return format(*local, api_time_pattern);
 }
 
 std::string time_to_date_string(time_point t) { return format_or_empty(t, "%Y-%m-%d", "time_to_date_string"); }
@@ -155,7 +171,7 @@ time_point time_from_pattern(const std::string& text, const char* pattern, int d
   return from_local_time(fields);
 }
 
-time_point time_from_string(const std::string& text) { return time_from_pattern(text, "%Y-%m-%d %H:%M:%S"); }
+time_point time_from_string(const std::string& text) { return time_from_pattern(text, api_time_pattern); }
 
 duration duration_from_string(const std::string& text) {
   const std::tm fields = parse(text, "%H:%M:%S");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <stdexcept>
 
 #include "config/config.h"
@@ -15,6 +18,16 @@ namespace zt {
 namespace {
 
 using testing::debug_log_entries;
+
+// Waits (in real time, a few seconds at the most) for a worker thread to get somewhere.
+bool eventually(const std::function<bool()>& reached) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!reached()) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 // Work that counts its calls and fails while told to.
 struct counting_scanner : scan_work {
@@ -160,6 +173,7 @@ TEST_F(Daemon, ElevenFailingScansStopScanningAndTheOtherLoopsAfterTheirWait) {
   scanner_->failures_left = 11;
   daemon_->start();
   // The scanner gives up at once; the pusher and puller are still in their first wait.
+  ASSERT_TRUE(eventually([] { return testing::debug_log_mentions("continuous_scanning] Error count too high"); }));
   ASSERT_TRUE(clock_.settle(2));
   EXPECT_EQ(scanner_->scans, 11);
   EXPECT_FALSE(daemon_->running());
@@ -197,6 +211,7 @@ TEST_F(Daemon, ElevenFailingPushesStopOnlyThePusher) {
   config_.push_initial_interval = 0;
   pusher_->failures_left = 11;
   daemon_->start();
+  ASSERT_TRUE(eventually([] { return testing::debug_log_mentions("continuous_pushing] Error count too high"); }));
   ASSERT_TRUE(clock_.settle(2));
   EXPECT_EQ(pusher_->shoves, 11);
   EXPECT_TRUE(testing::debug_log_has("2:daemon:continuous_pushing] Error count too high, stopping thread."));
