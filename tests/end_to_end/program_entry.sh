@@ -110,6 +110,13 @@ expect_in_order \
 grep -qF "[daemon:continuous_pushing] Thread stopping " "$log" || fail "the pusher did not stop"
 grep -qF "[daemon::continuous_scanning] Thread stopping " "$log" || fail "the scanner did not stop"
 
+# A data folder that cannot be created: no log, no settings file, but no crash or hang either.
+echo "not a folder" > "$work/blocked"
+XDG_DATA_HOME="$work/blocked" "$client" & pid=$!
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the client did not survive an unusable data folder"
+stop_client
+
 if [ "$failures" -ne 0 ]; then
   echo "--- debug log"; cat "$log"
   exit 1
