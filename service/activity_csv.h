@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zentlow_service {
+
+// One activity record of an uploaded activity file.
+struct ActivityRow {
+  std::string application;
+  std::string version;
+  std::string title;
+  std::string extended_info;
+  std::string start_time;  // the client's local time, "YYYY-MM-DD HH:MM:SS"
+  std::string end_time;
+  std::int64_t duration_seconds = 0;
+};
+
+struct CsvError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Parses the lines of an activity file: twelve comma-separated fields per line, each line
+// ended by CR LF; a field holding a comma or a double quote is quoted with its quotes
+// doubled. A bare line feed belongs to its field. Throws CsvError naming the first bad line.
+std::vector<ActivityRow> parse_activity_csv(const std::string& text);
+
+}  // namespace zentlow_service
