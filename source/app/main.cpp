@@ -28,6 +28,10 @@ void print_help() {
                "                    $XDG_DATA_HOME/Zentlow.com (default ~/.local/share/Zentlow.com)\n"
                "  XDG_RUNTIME_DIR   where the single-instance lock lives\n"
                "  TMPDIR            temporary folder (default /tmp)\n"
+               "  ZENTLOW_CA_FILE   a PEM file of certificates to trust besides the system's own\n"
+               "                    (for a local Zentlow service with a CA of its own)\n"
+               "  ZENTLOW_PROBE_URL the plain-HTTP address fetched to tell a missing internet\n"
+               "                    connection from a service that cannot be reached\n"
                "\n"
                "Settings are read from Zentlow.com/zentlowd.json, and on a first run also from\n"
                "base_config.json beside the program. The debug log is Zentlow.com/log/debug_log.txt.\n";

@@ -1,5 +1,6 @@
 #include "lifecycle/program_entry.h"
 
+#include "ZIRudo/network_activation_service.h"
 #include "config/config.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
@@ -32,8 +33,9 @@ int run_as_only_instance() {
   const auto signals = watch_termination_signals([&user_interface] { user_interface.quit(); });
   write_debug_log("  Gui Started", log_level::always);
 
-  std::shared_ptr<daemon> engine = daemon_instance();
   config& settings = config::instance();
+  settings.set_activation_service(std::make_shared<network_activation_service>());
+  std::shared_ptr<daemon> engine = daemon_instance();
   settings.application_start_time = now();
   engine->start();
   settings.daemon_start_time = now();

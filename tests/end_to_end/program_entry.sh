@@ -6,6 +6,8 @@ client="$1"
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+# The client's internet check must not leave this machine.
+export ZENTLOW_PROBE_URL="http://127.0.0.1:9/"
 mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 config="$XDG_DATA_HOME/Zentlow.com"

@@ -10,6 +10,9 @@
 
 int main(int argc, char** argv) {
   zt::testing::isolate_data_folder();
+  // Tests reach nothing beyond this machine: the client's internet check goes to a closed
+  // loopback port unless a test says otherwise.
+  setenv("ZENTLOW_PROBE_URL", "http://127.0.0.1:9/", 0);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,44 @@
+#pragma once
+// Collects completed records' CSV lines in memory and writes them in batches to activity
+// files, which the pusher uploads; prunes the backups of uploaded files.
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/time_utils.h"
+
+namespace zt {
+
+// A file's last-write time on the client's clock; backups are aged by it.
+time_point file_time_to_time_point(std::filesystem::file_time_type written);
+
+class activities_manager {
+ public:
+  // A full log is written to a file at once, without waiting for the pusher.
+  static constexpr std::size_t full_log_lines = 10000;
+
+  // Appends a line; writes the log to a file when it is full.
+  void log(const std::string& line);
+
+  // Writes every line in memory to one new activity file. When writing fails the lines go
+  // back to the front of the log, in order, and the error is passed on.
+  void write_current_log_to_disk();
+
+  // Writes one activity file (gzip-compressed ".ztg", or ".ztc" as it is); returns its path.
+  std::string write_csv_string_to_zt_activities_file(const std::string& text);
+
+  // Deletes backups older than seven days, at most once an hour.
+  void prune_backups();
+
+  // The number of lines in memory.
+  std::size_t pending_lines() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> current_log_;
+  time_point last_prune_time_ = 0;
+};
+
+}  // namespace zt

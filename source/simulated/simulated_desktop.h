@@ -1,0 +1,62 @@
+#pragma once
+// A desktop whose window in front, idle time, display and machine follow a scenario over the
+// seconds since the desktop was made (on the current clock), or are set by tests directly.
+// Direct changes take effect at the current moment, like a scenario step at that second.
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "capture/desktop.h"
+#include "core/clock.h"
+#include "simulated/scenario.h"
+
+namespace zt {
+
+class simulated_desktop final : public desktop {
+ public:
+  // Nothing in front, never idle, an anonymous machine.
+  simulated_desktop();
+  explicit simulated_desktop(scenario timeline);
+
+  std::unique_ptr<grabber> create_grabber(config& settings) override;
+  double idle_seconds() override;
+  bool display_off() override;
+
+  // Hands the window in front now to `read` and returns what it returns.
+  template <class Read>
+  auto read_foreground(Read read) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    catch_up();
+    return read(static_cast<const simulated_window&>(window_));
+  }
+  system_description machine();
+
+  // Direct control, as of now.
+  void show(simulated_window window);  // counts as input
+  void retitle(std::string title);     // the window in front changes its own title; no input
+  void go_away(double seconds);        // no input for that long
+  void set_display_off(bool off);
+  void set_machine(system_description machine);
+
+ private:
+  // Applies the scenario's steps up to the current second. Call with the mutex held.
+  void catch_up();
+  void apply(const scenario_step& step);
+  // Applies `step` at the current second, as a step of the scenario would be.
+  void apply_now(scenario_step step);
+  double elapsed_seconds() const;
+
+  std::mutex mutex_;
+  const clock::monotonic_point started_;
+  scenario timeline_;
+  std::size_t next_step_ = 0;
+  double now_ = 0;  // seconds since start, as of the last catch_up
+  simulated_window window_;
+  // No input in [away_from_, away_until_).
+  double away_from_ = 0;
+  double away_until_ = 0;
+  bool display_off_ = false;
+};
+
+}  // namespace zt
