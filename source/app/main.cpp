@@ -2,7 +2,10 @@
 #include <cstring>
 #include <iostream>
 
+#include "capture/desktop.h"
 #include "lifecycle/program_entry.h"
+#include "simulated/scenario.h"
+#include "simulated/simulated_desktop.h"
 
 namespace {
 
@@ -20,6 +23,9 @@ void print_help() {
                "  zentlow://activate?token=T   sign this computer in with a token from the web site\n"
                "  zentlow://assistant/open     open the Assistant\n"
                "  zentlow://assistant/focus    open the Assistant's focus session window\n"
+               "  --simulate SCENARIO.json     run on a simulated desktop driven by the scenario\n"
+               "                               (see source/simulated/README.md); exit code 2 when the\n"
+               "                               scenario cannot be used\n"
                "  --version                    print the client's version and exit\n"
                "  --help                       print this help and exit\n"
                "\n"
@@ -37,10 +43,29 @@ void print_help() {
                "base_config.json beside the program. The debug log is Zentlow.com/log/debug_log.txt.\n";
 }
 
+// Installs the simulated desktop of `path`; false (after a message) when it cannot be used.
+bool simulate(const char* path) {
+  try {
+    zt::set_current_desktop(std::make_shared<zt::simulated_desktop>(zt::load_scenario(path)));
+    return true;
+  } catch (const zt::scenario_error& error) {
+    std::cerr << "zentlow: scenario " << path << ": " << error.what() << "\n";
+    return false;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--simulate") == 0) {
+      if (i + 1 >= argc) {
+        std::cerr << "zentlow: --simulate needs a scenario file\n";
+        return 2;
+      }
+      if (!simulate(argv[++i])) return 2;
+      continue;
+    }
     if (std::strcmp(argv[i], "--version") == 0) {
       std::cout << zt::program_version << "\n";
       return 0;

@@ -18,7 +18,7 @@ class desktop {
   // A new system probe over this desktop. The desktop must outlive it.
   virtual std::unique_ptr<grabber> create_grabber(config& settings) = 0;
 
-  // Seconds since the user's last input (keyboard, pointer, or a change of window).
+  // Seconds since the user's last input.
   virtual double idle_seconds() = 0;
 
   // Whether the display is powered off.

@@ -4,7 +4,6 @@
 // focus moved, the user went idle, recording was paused or switched off, or it grew too long,
 // and starts the next one.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -51,7 +50,7 @@ class scanner final : public scan_work {
 
   // Completes the open record for good; called at shutdown, after the scanning thread ended
   // and before the activities in memory are written, so the current activity is kept.
-  void finish();
+  void finish() override;
 
   // `final` ends the record; otherwise the part up to now is written and the same activity
   // goes on as a new record.

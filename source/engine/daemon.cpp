@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "capture/activities_manager.h"
 #include "config/config.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
@@ -44,9 +45,13 @@ constexpr std::int64_t browser_support_refresh_seconds = 21600;  // six hours
 
 }  // namespace
 
-daemon::daemon(config& settings, std::unique_ptr<scan_work> scanner, std::unique_ptr<push_work> pusher,
-               std::unique_ptr<pull_work> puller)
-    : config_(settings), scanner_(std::move(scanner)), pusher_(std::move(pusher)), puller_(std::move(puller)) {
+daemon::daemon(config& settings, std::shared_ptr<activities_manager> activities, std::unique_ptr<scan_work> scanner,
+               std::unique_ptr<push_work> pusher, std::unique_ptr<pull_work> puller)
+    : config_(settings),
+      activities_(std::move(activities)),
+      scanner_(std::move(scanner)),
+      pusher_(std::move(pusher)),
+      puller_(std::move(puller)) {
   write_debug_log("[daemon::ctor] Creating new daemon instance", log_level::service);
   curl_global_init(CURL_GLOBAL_ALL);
 }
@@ -71,6 +76,16 @@ void daemon::stop_and_join() {
   for (worker* each : {&pulling_, &pushing_, &scanning_}) each->request_stop();
   for (worker* each : {&pulling_, &pushing_, &scanning_}) {
     if (each->thread.joinable()) each->thread.join();
+  }
+}
+
+void daemon::write_remaining_activity() {
+  try {
+    scanner_->finish();
+    activities_->write_current_log_to_disk();
+  } catch (const std::exception& error) {
+    write_debug_log(std::string("[daemon:write_remaining_activity] Could not write the activity log: ") + error.what(),
+                    log_level::errors);
   }
 }
 

@@ -12,11 +12,12 @@
 namespace zt {
 
 class config;
+class activities_manager;
 
 class daemon {
  public:
-  daemon(config& settings, std::unique_ptr<scan_work> scanner, std::unique_ptr<push_work> pusher,
-         std::unique_ptr<pull_work> puller);
+  daemon(config& settings, std::shared_ptr<activities_manager> activities, std::unique_ptr<scan_work> scanner,
+         std::unique_ptr<push_work> pusher, std::unique_ptr<pull_work> puller);
   virtual ~daemon();
   daemon(const daemon&) = delete;
   daemon& operator=(const daemon&) = delete;
@@ -27,6 +28,10 @@ class daemon {
   // Shutdown: clears running, asks each worker to stop (puller, pusher, scanner) and joins
   // them in the same order.
   void stop_and_join();
+
+  // After stop_and_join: completes the open record and writes every line still in memory to
+  // an activity file. A failure is logged; nothing here may keep the process from exiting.
+  void write_remaining_activity();
 
   bool running() const { return running_.load(); }
 
@@ -53,6 +58,7 @@ class daemon {
 
   config& config_;
   std::atomic<bool> running_{true};
+  std::shared_ptr<activities_manager> activities_;
   std::unique_ptr<scan_work> scanner_;
   std::unique_ptr<push_work> pusher_;
   std::unique_ptr<pull_work> puller_;

@@ -8,6 +8,8 @@ class scan_work {
  public:
   virtual ~scan_work() = default;
   virtual void scan() = 0;
+  // Completes the record still open, at shutdown, so that the current activity is not lost.
+  virtual void finish() {}
 };
 
 class push_work {

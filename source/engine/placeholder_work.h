@@ -1,15 +1,10 @@
 #pragma once
-// Stand-ins for the scanner, the pusher and the puller until they exist: the loops run with
-// their real timing and do no work.
+// Stand-ins for the pusher and the puller until they exist: the loops run with their real
+// timing and do no work.
 
 #include "engine/daemon_work.h"
 
 namespace zt {
-
-class placeholder_scanner final : public scan_work {
- public:
-  void scan() override {}
-};
 
 class placeholder_pusher final : public push_work {
  public:

@@ -1,6 +1,9 @@
 #include "lifecycle/program_entry.h"
 
 #include "ZIRudo/network_activation_service.h"
+#include "capture/activities_manager.h"
+#include "capture/desktop.h"
+#include "capture/scanner.h"
 #include "config/config.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
@@ -15,9 +18,13 @@
 namespace zt {
 
 std::shared_ptr<daemon> daemon_instance() {
-  static const std::shared_ptr<daemon> instance =
-      std::make_shared<daemon>(config::instance(), std::make_unique<placeholder_scanner>(),
-                               std::make_unique<placeholder_pusher>(), std::make_unique<placeholder_puller>());
+  static const std::shared_ptr<daemon> instance = [] {
+    config& settings = config::instance();
+    auto activities = std::make_shared<activities_manager>();
+    return std::make_shared<daemon>(settings, activities,
+                                    std::make_unique<scanner>(settings, activities, current_desktop()),
+                                    std::make_unique<placeholder_pusher>(), std::make_unique<placeholder_puller>());
+  }();
   return instance;
 }
 
@@ -44,6 +51,7 @@ int run_as_only_instance() {
 
   write_debug_log("  Gui Stopped\n\n", log_level::always);
   engine->stop_and_join();
+  engine->write_remaining_activity();
   engine.reset();
   release_uri_buffer();
   return exit_code;

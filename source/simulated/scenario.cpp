@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "core/file_streams.h"
 
@@ -29,8 +28,8 @@ std::string member_path(const std::string& where, const char* name) {
 void require_object(const json& value, const std::string& where, std::initializer_list<const char*> members) {
   if (!value.is_object()) fail(where, "expected an object");
   for (const auto& member : value.items()) {
-    const bool known = std::any_of(members.begin(), members.end(),
-                                   [&member](const char* name) { return member.key() == name; });
+    const bool known =
+        std::any_of(members.begin(), members.end(), [&member](const char* name) { return member.key() == name; });
     if (!known) fail(where, "unknown member \"" + member.key() + "\"");
   }
 }
@@ -73,8 +72,7 @@ system_description read_machine(const json& machine) {
 }
 
 simulated_window read_window(const json& foreground, const std::string& where) {
-  require_object(foreground, where,
-                 {"pid", "process", "path", "version", "title", "owner_title", "owner_disabled"});
+  require_object(foreground, where, {"pid", "process", "path", "version", "title", "owner_title", "owner_disabled"});
   simulated_window window;
   const json& pid = required_member(foreground, where, "pid");
   if (!pid.is_number_integer()) fail(where + ".pid", "expected an integer");

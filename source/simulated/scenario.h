@@ -19,7 +19,7 @@ struct simulated_window {
   std::string path;
   std::string version;  // empty: the program carries no version
   std::string title;
-  std::string owner_title;  // the window this one belongs to
+  std::string owner_title;      // the window this one belongs to
   bool owner_disabled = false;  // set while this window is a modal dialog of its owner
 };
 

@@ -101,16 +101,14 @@ PY
 wait_for_line "  Puller Started" 10 || fail "the workers did not start"
 sleep 1
 stop_client
-expect_in_order \
-  "  Gui Started" \
-  "[daemon:continuous_scanning] Thread starting " \
-  "[daemon::continuous_pushing] Thread starting " \
-  "[daemon:continuous_pulling] Thread starting " \
-  "  Gui Stopped" \
-  "[daemon::continuous_pulling] Thread stopping " \
-  "***** Exiting Zentlow *****"
-grep -qF "[daemon:continuous_pushing] Thread stopping " "$log" || fail "the pusher did not stop"
-grep -qF "[daemon::continuous_scanning] Thread stopping " "$log" || fail "the scanner did not stop"
+# The three workers start and stop side by side, so only their place between the banners is fixed.
+for worker in "[daemon:continuous_scanning] Thread" "[daemon::continuous_pushing] Thread" "[daemon:continuous_pulling] Thread"; do
+  expect_in_order "  Gui Started" "$worker starting " "  Gui Stopped" "***** Exiting Zentlow *****"
+done
+for stopping in "[daemon::continuous_scanning] Thread stopping " "[daemon:continuous_pushing] Thread stopping " \
+                "[daemon::continuous_pulling] Thread stopping "; do
+  expect_in_order "  Gui Stopped" "$stopping" "***** Exiting Zentlow *****"
+done
 
 # A data folder that cannot be created: no log, no settings file, but no crash or hang either.
 echo "not a folder" > "$work/blocked"

@@ -10,10 +10,17 @@ TEST(ApplicationNaming, ProgramExtensionsAreDroppedOtherNamesKept) {
     const char* process_name;
     const char* application_name;
   } cases[] = {
-      {"firefox.exe", "firefox"},  {"WINWORD.EXE", "WINWORD"}, {"Code.Exe", "Code"},
-      {"Safari.app", "Safari"},    {"odd.eXe", "odd.eXe"},     {"Photos.App", "Photos.App"},
-      {"my.tool.exe", "my.tool"},  {"bash", "bash"},           {"archive.tar.gz", "archive.tar.gz"},
-      {"trailing.", "trailing."},  {".exe", ""},
+      {"firefox.exe", "firefox"},
+      {"WINWORD.EXE", "WINWORD"},
+      {"Code.Exe", "Code"},
+      {"Safari.app", "Safari"},
+      {"odd.eXe", "odd.eXe"},
+      {"Photos.App", "Photos.App"},
+      {"my.tool.exe", "my.tool"},
+      {"bash", "bash"},
+      {"archive.tar.gz", "archive.tar.gz"},
+      {"trailing.", "trailing."},
+      {".exe", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(application_name_of(c.process_name), c.application_name) << c.process_name;
 }

@@ -101,4 +101,12 @@ std::vector<std::string> flushed_lines(activities_manager& activities) {
   return lines;
 }
 
+scanner_at_work::scanner_at_work() {
+  desktop_->show(app_window(100, "code.exe", "main.cpp"));
+  make_scanner();
+  scan();
+}
+
+std::string scanner_at_work::work(int from, int to) { return record_line("code", "main.cpp", from, to); }
+
 }  // namespace zt::testing

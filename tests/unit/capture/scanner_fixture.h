@@ -75,4 +75,13 @@ class scanner_test : public ::testing::Test {
   std::vector<std::string> recorded_;
 };
 
+// A scanner that has recorded code.exe with main.cpp in front since second 0.
+class scanner_at_work : public scanner_test {
+ protected:
+  scanner_at_work();
+
+  // The line of the work record from `from` to `to`.
+  static std::string work(int from, int to);
+};
+
 }  // namespace zt::testing

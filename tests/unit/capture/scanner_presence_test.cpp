@@ -12,41 +12,27 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 using ScannerPresence = scanner_test;
+using ScannerAtWork = scanner_at_work;
 
-TEST_F(ScannerPresence, GoingIdleEndsTheRecordWithoutTheIdleThreshold) {
-  desktop_->show(app_window(100, "code.exe", "main.cpp"));
-  make_scanner();
-  scan();
+// Coming back to the window that was in front starts a record at once, not only once the
+// focus moves on: otherwise the work after a break would go unrecorded.
+TEST_F(ScannerAtWork, GoingIdleEndsTheRecordWithoutTheIdleThresholdAndComingBackResumesIt) {
   scan_until(20);
   desktop_->go_away(600);  // no input from second 20 to 620
 
   scan_until(320);  // 300 seconds idle is not yet away
   EXPECT_THAT(recorded_lines(), IsEmpty());
   scan_until(321);
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 21)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 21)));
 
   scan_until(619);  // nothing starts while the user is away
   EXPECT_EQ(recorded_lines().size(), 1u);
-}
-
-// Coming back to the window that was in front starts a record at once, not only once the
-// focus moves on: otherwise the work after a break would go unrecorded.
-TEST_F(ScannerPresence, RecordingResumesOnTheSameWindowWhenTheUserIsBack) {
-  desktop_->show(app_window(100, "code.exe", "main.cpp"));
-  make_scanner();
-  scan();
-  scan_until(20);
-  desktop_->go_away(600);
   scan_until(630);
   scanner_->finish();
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 21),
-                                            record_line("code", "main.cpp", 620, 630)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 21), work(620, 630)));
 }
 
-TEST_F(ScannerPresence, TheDisplayComingOnWhileTheUserIsAwayStartsNothing) {
-  desktop_->show(app_window(100, "code.exe", "main.cpp"));
-  make_scanner();
-  scan();
+TEST_F(ScannerAtWork, TheDisplayComingOnWhileTheUserIsAwayStartsNothing) {
   scan_until(10);
   desktop_->go_away(1000);
   scan_until(400);
@@ -54,18 +40,14 @@ TEST_F(ScannerPresence, TheDisplayComingOnWhileTheUserIsAwayStartsNothing) {
   scan_until(450);
   desktop_->set_display_off(false);
   scan_until(1009);
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 11)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 11)));
 
   scan_until(1015);
   scanner_->finish();
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 11),
-                                            record_line("code", "main.cpp", 1010, 1015)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 11), work(1010, 1015)));
 }
 
-TEST_F(ScannerPresence, TheDisplayTurningOffAndOnWhileTheUserWorksKeepsTheRecord) {
-  desktop_->show(app_window(100, "code.exe", "main.cpp"));
-  make_scanner();
-  scan();
+TEST_F(ScannerAtWork, TheDisplayTurningOffAndOnWhileTheUserWorksKeepsTheRecord) {
   scan_until(10);
   desktop_->set_display_off(true);
   scan_until(20);
@@ -73,7 +55,19 @@ TEST_F(ScannerPresence, TheDisplayTurningOffAndOnWhileTheUserWorksKeepsTheRecord
   scan_until(30);
   desktop_->show(app_window(200, "firefox.exe", "Docs"));
   scan_until(31);
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 31)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 31)));
+}
+
+TEST_F(ScannerAtWork, PausingOrSwitchingRecordingOffEndsTheRecordUntilRecordingResumes) {
+  scan_until(10);
+  settings_.paused_until = test_start() + seconds(20);
+  scan_until(30);
+  settings_.logging_enabled = false;
+  scan_until(40);
+  settings_.logging_enabled = true;
+  scan_until(45);
+  scanner_->finish();
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 11), work(20, 31), work(41, 45)));
 }
 
 class ScannerIdleActivity : public scanner_test {
@@ -129,34 +123,6 @@ TEST_F(ScannerPresence, IdleActivitiesAreFoundInTheProcessNameTheTitleOrTheExten
     scan_until(second() + 1);
     EXPECT_EQ(settings_.current_is_idle_activity, c.idle_activity);
   }
-}
-
-TEST_F(ScannerPresence, PausingEndsTheRecordAndRecordingResumesAfterThePause) {
-  desktop_->show(app_window(100, "code.exe", "main.cpp"));
-  make_scanner();
-  scan();
-  scan_until(10);
-  settings_.paused_until = test_start() + seconds(30);
-  scan_until(29);
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 11)));
-  scan_until(35);
-  scanner_->finish();
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 11),
-                                            record_line("code", "main.cpp", 30, 35)));
-}
-
-TEST_F(ScannerPresence, SwitchingRecordingOffEndsTheRecordAndOnStartsTheNext) {
-  desktop_->show(app_window(100, "code.exe", "main.cpp"));
-  make_scanner();
-  scan();
-  scan_until(10);
-  settings_.logging_enabled = false;
-  scan_until(20);
-  settings_.logging_enabled = true;
-  scan_until(25);
-  scanner_->finish();
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 11),
-                                            record_line("code", "main.cpp", 21, 25)));
 }
 
 // A scanner that comes up while recording is off or paused writes nothing, not even the

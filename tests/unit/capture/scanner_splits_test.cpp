@@ -18,14 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class ScannerSplits : public scanner_test {
- protected:
-  ScannerSplits() {
-    desktop_->show(app_window(100, "code.exe", "main.cpp"));
-    make_scanner();
-    scan();
-  }
-};
+using ScannerSplits = scanner_at_work;
 
 TEST_F(ScannerSplits, ARecordOfFourHoursIsWrittenAndContinued) {
   constexpr int four_hours = 14400;
@@ -33,8 +26,7 @@ TEST_F(ScannerSplits, ARecordOfFourHoursIsWrittenAndContinued) {
   EXPECT_THAT(recorded_lines(), IsEmpty());
   scan_until(four_hours + 10);
   scanner_->finish();
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, four_hours - 1),
-                                            record_line("code", "main.cpp", four_hours - 1, four_hours + 10)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, four_hours - 1), work(four_hours - 1, four_hours + 10)));
 }
 
 TEST_F(ScannerSplits, PartialScanningSplitsWhileTheUserIsActive) {
@@ -42,9 +34,7 @@ TEST_F(ScannerSplits, PartialScanningSplitsWhileTheUserIsActive) {
   settings_.scan_partial_split_interval = seconds(60);
   scan_until(185);
   scanner_->finish();
-  EXPECT_THAT(recorded_lines(),
-              ElementsAre(record_line("code", "main.cpp", 0, 60), record_line("code", "main.cpp", 60, 120),
-                          record_line("code", "main.cpp", 120, 180), record_line("code", "main.cpp", 180, 185)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 60), work(60, 120), work(120, 180), work(180, 185)));
 }
 
 TEST_F(ScannerSplits, PartialScanningWaitsWhileTheUserIsIdle) {
@@ -55,7 +45,7 @@ TEST_F(ScannerSplits, PartialScanningWaitsWhileTheUserIsIdle) {
   scan_until(129);
   EXPECT_THAT(recorded_lines(), IsEmpty());
   scan_until(130);
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 129)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 129)));
 }
 
 TEST_F(ScannerSplits, AJumpOfTheClockEndsTheRecordAtTheLastScan) {
@@ -68,12 +58,9 @@ TEST_F(ScannerSplits, AJumpOfTheClockEndsTheRecordAtTheLastScan) {
   scan();
   scan_until(52);
   scanner_->finish();
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 10),
-                                            record_line("code", "main.cpp", 70, 80),
-                                            record_line("code", "main.cpp", 50, 52)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 10), work(70, 80), work(50, 52)));
   const std::vector<std::string> entries = debug_log_entries();
-  EXPECT_EQ(std::count(entries.begin(), entries.end(), "8:[scanner:scan] System clock skewed, completing record."),
-            2);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "8:[scanner:scan] System clock skewed, completing record."), 2);
 }
 
 // A record started by the scan before the jump has no end yet: it ends where it started
@@ -85,25 +72,23 @@ TEST_F(ScannerSplits, AJumpRightAfterAFocusChangeEndsTheNewRecordAtItsStart) {
   scan_until(11);
   clock_.advance(seconds(60));
   scan();
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 11),
-                                            record_line("firefox", "Inbox", 11, 11)));
-  EXPECT_TRUE(debug_log_has(
-      "2:[scanner:scan] We've had a skew but our completed time is invalid, what should we do?."));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 11), record_line("firefox", "Inbox", 11, 11)));
+  EXPECT_TRUE(
+      debug_log_has("2:[scanner:scan] We've had a skew but our completed time is invalid, what should we do?."));
 }
 
 TEST_F(ScannerSplits, FinishingAtShutdownCompletesTheOpenRecordOnce) {
   scan_until(7);
   scanner_->finish();
   scanner_->finish();
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 7)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 7)));
 }
 
 TEST_F(ScannerSplits, FinishingRightAfterAFocusChangeKeepsTheNewRecord) {
   desktop_->show(app_window(200, "firefox.exe", "Inbox"));
   scan_until(1);
   scanner_->finish();
-  EXPECT_THAT(recorded_lines(),
-              ElementsAre(record_line("code", "main.cpp", 0, 1), record_line("firefox", "Inbox", 1, 1)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 1), record_line("firefox", "Inbox", 1, 1)));
 }
 
 // A window that retitles itself while the user is away gets a record; when the away time
@@ -114,8 +99,7 @@ TEST_F(ScannerSplits, GoingIdleNeverEndsARecordBeforeItsStart) {
   scan_until(200);
   desktop_->retitle("main.cpp (changed on disk)");
   scan_until(311);
-  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 201),
-                                            record_line("code", "main.cpp (changed on disk)", 201, 201)));
+  EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 201), record_line("code", "main.cpp (changed on disk)", 201, 201)));
 }
 
 // A full log that cannot be written fails the scan (the scanning loop counts it); the lines
@@ -125,8 +109,7 @@ TEST_F(ScannerSplits, AFailedWriteOfAFullLogRecordsNoTimeTwice) {
   std::filesystem::remove_all(activities);
   write_file(activities, "a file where the folder should be");
 
-  const simulated_window windows[] = {app_window(200, "firefox.exe", "Inbox"),
-                                      app_window(100, "code.exe", "main.cpp")};
+  const simulated_window windows[] = {app_window(200, "firefox.exe", "Inbox"), app_window(100, "code.exe", "main.cpp")};
   int failed_scans = 0;
   while (second() < int(activities_manager::full_log_lines) + 5) {
     desktop_->show(windows[second() % 2]);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <functional>
 #include <thread>
 #include <stdexcept>
 
+#include "capture/activities_manager.h"
 #include "config/config.h"
+#include "core/paths.h"
 #include "support/log_entries.h"
 #include "support/manual_clock.h"
 #include "support/test_environment.h"
@@ -33,6 +36,8 @@ bool eventually(const std::function<bool()>& reached) {
 struct counting_scanner : scan_work {
   std::atomic<int> scans{0};
   std::atomic<int> failures_left{0};
+  std::shared_ptr<activities_manager> activities;
+  void finish() override { activities->log("o\r\n"); }
   void scan() override {
     ++scans;
     if (failures_left > 0) {
@@ -79,7 +84,8 @@ class Daemon : public ::testing::Test {
     scanner_ = scanner.get();
     pusher_ = pusher.get();
     puller_ = puller.get();
-    daemon_ = std::make_unique<daemon>(config_, std::move(scanner), std::move(pusher), std::move(puller));
+    scanner->activities = activities_;
+    daemon_ = std::make_unique<daemon>(config_, activities_, std::move(scanner), std::move(pusher), std::move(puller));
   }
 
   void TearDown() override {
@@ -101,6 +107,7 @@ class Daemon : public ::testing::Test {
   config& config_ = config::instance();
   testing::manual_clock clock_{time_from_string("2024-03-01 09:00:00")};
   testing::scoped_clock use_clock_{clock_};
+  std::shared_ptr<activities_manager> activities_ = std::make_shared<activities_manager>();
   std::unique_ptr<daemon> daemon_;
   counting_scanner* scanner_ = nullptr;
   counting_pusher* pusher_ = nullptr;
@@ -230,6 +237,21 @@ TEST_F(Daemon, ShutdownEndsLongWaitsAtOnce) {
                                "8:[daemon::continuous_pulling] Thread stopping "}) {
     EXPECT_TRUE(testing::debug_log_has(stopping)) << stopping;
   }
+}
+
+TEST_F(Daemon, ShutdownWritesTheOpenRecordAndEverythingInMemory) {
+  daemon_->start();
+  ASSERT_TRUE(clock_.settle(3));
+  activities_->log("e\r\n");  // short enough to be written as it is
+  daemon_->stop_and_join();
+  daemon_->write_remaining_activity();
+  EXPECT_EQ(activities_->pending_lines(), 0u);
+  std::string written;
+  for (const auto& file : std::filesystem::directory_iterator(activities_directory())) {
+    EXPECT_EQ(file.path().extension(), ".ztc");
+    written += testing::read_file(file.path().string());
+  }
+  EXPECT_EQ(written, "e\r\no\r\n");
 }
 
 TEST_F(Daemon, ZeroIntervalRunsBackToBack) {

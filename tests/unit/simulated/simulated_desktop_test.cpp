@@ -69,10 +69,10 @@ TEST_F(SimulatedDesktop, FollowsTheScenarioSecondBySecondUntilItsEnd) {
     double idle;
     bool display_off;
   } expected[] = {
-      {0, "1", "A", 0, false},     {10, "1", "A", 0, false},    {40.5, "1", "A", 30.5, false},
-      {49.9, "1", "A", 39.9, false}, {50, "2", "B", 0, false},  {65, "2", "B", 5, false},
-      {75, "2", "B*", 15, false},  {90, "2", "B*", 0, false},   {100, "2", "B*", 0, true},
-      {130, "2", "B*", 10, false}, {300, "2", "B*", 80, false},
+      {0, "1", "A", 0, false},       {10, "1", "A", 0, false},    {40.5, "1", "A", 30.5, false},
+      {49.9, "1", "A", 39.9, false}, {50, "2", "B", 0, false},    {65, "2", "B", 5, false},
+      {75, "2", "B*", 15, false},    {90, "2", "B*", 0, false},   {100, "2", "B*", 0, true},
+      {130, "2", "B*", 10, false},   {300, "2", "B*", 80, false},
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.second);
