@@ -10,7 +10,8 @@
 #include "core/paths.h"
 #include "core/self_test.h"
 #include "engine/daemon.h"
-#include "engine/placeholder_work.h"
+#include "engine/puller.h"
+#include "engine/pusher.h"
 #include "lifecycle/termination_signals.h"
 #include "lifecycle/uri_handoff.h"
 #include "ui/ui.h"
@@ -23,7 +24,8 @@ std::shared_ptr<daemon> daemon_instance() {
     auto activities = std::make_shared<activities_manager>();
     return std::make_shared<daemon>(settings, activities,
                                     std::make_unique<scanner>(settings, activities, current_desktop()),
-                                    std::make_unique<placeholder_pusher>(), std::make_unique<placeholder_puller>());
+                                    std::make_unique<pusher>(activities, settings),
+                                    std::make_unique<puller>(settings, ui_instance()));
   }();
   return instance;
 }

@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include "ui/ui_event_queue.h"
+
 namespace zt {
 
-class ui {
+class ui : public ui_event_sink {
  public:
   static constexpr int tick_interval_ms = 250;
   static constexpr int uri_poll_interval_ms = 1000;
@@ -24,6 +26,13 @@ class ui {
 
   // One UI tick; 0 to continue, anything else ends the message loop with that value.
   int event_handler();
+
+  // Any thread: hands an event to the tick, which takes one per call of pop_event().
+  void queue_event(ui_event event) override;
+  ui_event pop_event();
+
+ private:
+  ui_event_queue events_;
 };
 
 // The one UI object, created as the platform's UI on first use (on the main thread, before any
