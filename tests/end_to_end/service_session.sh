@@ -1,0 +1,152 @@
+# Shared by the end-to-end tests that run the real client against the real local service:
+# starting and seeding the service, writing the client's settings, running and stopping the
+# client, and reading back what the service stored. Source it; it sets an EXIT trap that stops
+# every process it started, by id.
+
+work=$(mktemp -d)
+service_pid=
+client_pid=
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+stop_pid() {  # pid: SIGTERM, then waits at most 5 s before SIGKILL
+  local pid="$1" deadline=$((SECONDS + 5))
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || return 0
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ "$SECONDS" -ge "$deadline" ]; then kill -KILL "$pid" 2>/dev/null; break; fi
+    sleep 0.1
+  done
+  wait "$pid" 2>/dev/null
+}
+session_cleanup() {
+  stop_pid "$client_pid"
+  stop_pid "$service_pid"
+  rm -rf "$work"
+}
+trap session_cleanup EXIT
+
+wait_until() {  # seconds, command...: polls the command every 0.2 s until it succeeds or time runs out
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.2
+  done
+}
+
+start_service() {  # binary
+  "$1" serve --data "$work/service" --port 0 > "$work/service.out" 2> "$work/service.log" &
+  service_pid=$!
+  wait_until 10 grep -qs '^control-token:' "$work/service.out" || { echo "the service did not start"; cat "$work/service.log"; exit 1; }
+  port=$(awk '/^port:/ { print $2 }' "$work/service.out")
+  ca=$(awk '/^ca:/ { print $2 }' "$work/service.out")
+  token=$(awk '/^control-token:/ { print $2 }' "$work/service.out")
+}
+
+control() {  # method, path, [body]: the service's control interface; fails on an HTTP error
+  curl -sS --fail --cacert "$ca" -H "X-Control-Token: $token" -X "$1" ${3:+-d "$3"} \
+    "https://127.0.0.1:$port/control/$2"
+}
+
+seed_account() {  # email: prints "ACCOUNT_KEY DATA_KEY"
+  control POST accounts "{\"email\": \"$1\"}" | jq -r '.account_key + " " + .data_key'
+}
+
+stored_rows() {  # account key: the service's stored activity rows as a JSON array
+  control GET "activities?account_key=$1" | jq -c .activities
+}
+
+row_count_is() {  # account key, count
+  [ "$(stored_rows "$1" | jq length)" -eq "$2" ]
+}
+
+# The client's folders and settings: pushes every few seconds, idle after idle_time_start.
+# Extra settings (a jq object) are merged in, e.g. the mirrored accounts.
+prepare_client() {  # account key, data key, [extra settings]
+  export XDG_DATA_HOME="$work/client" XDG_RUNTIME_DIR="$work/run"
+  export ZENTLOW_CA_FILE="$ca"
+  # The client's internet check must not leave this machine.
+  export ZENTLOW_PROBE_URL="http://127.0.0.1:9/"
+  client_config="$XDG_DATA_HOME/Zentlow.com"
+  mkdir -p "$client_config" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  jq -n --arg host "127.0.0.1:$port" --arg account "$1" --arg data "$2" --argjson extra "${3:-{\}}" '{
+    url: $host, api_url: $host, account_key: $account, data_key: $data, first_time_running: false,
+    push_initial_interval: "00:00:03", push_interval: "00:00:03",
+    pull_initial_interval: "00:00:30", pull_interval: "00:00:30",
+    idle_time_start: 3, check_updates: false, debug_log_level: 10
+  } + $extra' > "$client_config/zentlowd.json"
+}
+
+start_client() {  # binary, scenario file: sets client_started (epoch seconds, fractional)
+  client_started=$(date +%s.%N)
+  "$1" --simulate "$2" > "$work/client.out" 2>&1 &
+  client_pid=$!
+}
+
+stop_client() {  # the client must leave on SIGTERM with exit code 0
+  local rc
+  kill -TERM "$client_pid"
+  wait "$client_pid"; rc=$?
+  client_pid=
+  [ "$rc" -eq 0 ] || fail "the client exited with $rc after SIGTERM"
+}
+
+activity_files() {  # how many activity files wait in the client's folder
+  find "$client_config/activities" -maxdepth 1 -type f \( -name '*.ztc' -o -name '*.ztg' \) 2>/dev/null | wc -l
+}
+
+# Compares an account's stored rows with the expected records, each of them exactly once.
+# Expected: JSON array of {application, version, title, start, end} with start and end in
+# seconds after the given start; stored times are the local-time texts the client sent.
+check_rows() {  # account key, expected JSON, start (epoch seconds), label
+  stored_rows "$1" > "$work/rows.json"
+  python3 - "$work/rows.json" "$2" "$3" "$4" <<'PY' || fail "$4: the stored rows differ from the expected ones"
+import json, sys, time
+rows = json.load(open(sys.argv[1]))
+expected = json.loads(sys.argv[2])
+started = float(sys.argv[3])
+label = sys.argv[4]
+slack = 2.0  # the scanner samples every second; start-up adds a little more
+
+def seconds(text):
+    return time.mktime(time.strptime(text, "%Y-%m-%d %H:%M:%S")) - started
+
+ok = True
+def report(message):
+    global ok
+    ok = False
+    print(f"{label}: {message}")
+
+keys = [(r["application"], r["title"], r["start"], r["end"]) for r in rows]
+for key in {k for k in keys if keys.count(k) > 1}:
+    report(f"stored {keys.count(key)} times: {key}")
+rows = sorted(rows, key=lambda r: r["start"])
+if len(rows) != len(expected):
+    report(f"{len(rows)} rows stored, {len(expected)} expected")
+for row, want in zip(rows, expected):
+    for member in ("application", "version", "title"):
+        if row[member] != want[member]:
+            report(f"{member} {row[member]!r}, expected {want[member]!r} (row {row})")
+    for member in ("start", "end"):
+        at = seconds(row[member])
+        if abs(at - want[member]) > slack:
+            report(f"{member} at {at:.1f} s, expected {want[member]} s (row {row})")
+    if abs(row["duration_seconds"] - (want["end"] - want["start"])) > slack:
+        report(f"duration {row['duration_seconds']} s, expected {want['end'] - want['start']} s (row {row})")
+if not ok:
+    print(json.dumps(rows, indent=1))
+sys.exit(0 if ok else 1)
+PY
+}
+
+finish() {  # prints the logs on failure; the exit code is the verdict
+  if [ "$failures" -ne 0 ]; then
+    echo "--- client debug log"; cat "$client_config/log/debug_log.txt" 2>/dev/null | tail -n 200
+    echo "--- service log"; tail -n 100 "$work/service.log"
+    exit 1
+  fi
+  echo "$1: all checks passed"
+  exit 0
+}
