@@ -38,6 +38,7 @@ class activities_manager {
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> current_log_;
+  std::size_t automatic_flush_at_ = full_log_lines;
   time_point last_prune_time_ = 0;
 };
 

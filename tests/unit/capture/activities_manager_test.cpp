@@ -193,20 +193,26 @@ TEST_F(ActivitiesManager, LinesOfAFailedWriteGoBackBeforeNewerOnes) {
   EXPECT_EQ(single_file_text(), expected);
 }
 
-TEST_F(ActivitiesManager, AFullLogThatCannotBeWrittenKeepsEveryLineAndRetries) {
+TEST_F(ActivitiesManager, AFullLogThatCannotBeWrittenKeepsEveryLineAndRetriesPerBatch) {
+  const auto log_lines = [&](const char* word, std::size_t count, std::string& expected) {
+    for (std::size_t i = 0; i < count; ++i) {
+      manager.log(numbered_line(word, static_cast<int>(i)));
+      expected += numbered_line(word, static_cast<int>(i));
+    }
+  };
   std::string expected;
   {
     blocked_activities_folder blocked;
-    for (std::size_t i = 0; i + 1 < activities_manager::full_log_lines; ++i) {
-      manager.log(numbered_line("code", static_cast<int>(i)));
-      expected += numbered_line("code", static_cast<int>(i));
-    }
+    log_lines("code", activities_manager::full_log_lines - 1, expected);
     EXPECT_THROW(manager.log(numbered_line("full", 0)), fs::filesystem_error);
     expected += numbered_line("full", 0);
     EXPECT_EQ(manager.pending_lines(), activities_manager::full_log_lines);
+    // The next records are kept without a retry each: one comes only after another full batch.
+    log_lines("kept", activities_manager::full_log_lines - 1, expected);
+    EXPECT_THROW(manager.log(numbered_line("batch", 0)), fs::filesystem_error);
+    expected += numbered_line("batch", 0);
   }
-  manager.log(numbered_line("retry", 0));
-  expected += numbered_line("retry", 0);
+  manager.write_current_log_to_disk();  // the pusher's next pass
   EXPECT_EQ(manager.pending_lines(), 0u);
   EXPECT_EQ(single_file_text(), expected);
 }
