@@ -1,6 +1,7 @@
 // What the client pulls: message codes with the user global state, settings, alerts, web
 // notifications, the browser support list and the Assistant page.
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "api_routes.h"
 #include "assistant_page.h"
@@ -87,7 +88,7 @@ void register_sync_routes(ClientRoutes& routes, Store& store) {
                      reply_json(response, 200, json::array({current_state(store, account_id)}));
                    });
   get_for_data_key(routes, store, "/ts_client", [](std::int64_t, httplib::Response& response) {
-    reply_html(response, 200, assistant_page());
+    reply_html(response, 200, std::string(assistant_page()));
   });
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-#include <string>
+#include <string_view>
 
 namespace zentlow_service {
 
-// The Assistant page that the client caches and shows in its window: a small page that
-// implements the functions the client calls on `ZEV.client` and posts the client's events.
-const std::string& assistant_page();
+// The Assistant page that the client caches and shows in its window: the client's own built-in
+// page, compiled in from the same file at build time.
+std::string_view assistant_page();
 
 }  // namespace zentlow_service

@@ -101,6 +101,14 @@ void register_web_pages(ClientRoutes& routes, Store& store) {
                          "with a description of the problem.</p><pre>" +
                              html_escape(request.get_param_value("support_info")) + "</pre>"));
   });
+  routes.get("/download", [](const httplib::Request&, httplib::Response& response) {
+    reply_html(response, 200,
+               html_page("Download",
+                         "<h1>Download Zentlow</h1><p>On Linux, Zentlow is installed and updated by "
+                         "your system's package manager from the Zentlow package repository: "
+                         "updates arrive with the system's own.</p><p>On Windows, run the "
+                         "<a href=\"/installers/ZentlowInstaller_X.exe\">Zentlow installer</a>.</p>"));
+  });
   routes.get("/", [&store](const httplib::Request&, httplib::Response& response) {
     reply_html(response, 200, report_page(store));
   });

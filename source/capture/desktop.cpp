@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "capture/platform_extended_info_grabber_factory.h"
+
 namespace zt {
 namespace {
 
@@ -16,6 +18,24 @@ installed_desktop& installed() {
 }
 
 }  // namespace
+
+void desktop::enable_web_capture(url_blocking& blocking, extension_server& extensions) {
+  std::lock_guard<std::mutex> lock(web_capture_mutex_);
+  blocking_ = &blocking;
+  extensions_ = &extensions;
+}
+
+std::unique_ptr<extended_info_grabber_factory> desktop::create_grabber_factory(config& settings) {
+  url_blocking* blocking = nullptr;
+  extension_server* extensions = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(web_capture_mutex_);
+    blocking = blocking_;
+    extensions = extensions_;
+  }
+  if (!blocking) return nullptr;
+  return std::make_unique<platform_extended_info_grabber_factory>(settings, browsers(), *blocking, *extensions);
+}
 
 std::shared_ptr<desktop> current_desktop() {
   installed_desktop& slot = installed();

@@ -1,9 +1,14 @@
 #pragma once
 // The system probe: everything the scanner learns about the foreground window, its process
 // and the machine. Each desktop backend implements it; results are UTF-8 texts and an empty
-// text means "unknown", so the capture logic runs the same on every desktop.
+// text means "unknown", so the capture logic runs the same on every desktop. The probe also
+// reads the web address of a browser in front through the desktop's grabber factory.
 
+#include <memory>
 #include <string>
+
+#include "capture/extended_info_grabber_factory.h"
+#include "capture/extended_info_source.h"
 
 namespace zt {
 
@@ -11,11 +16,14 @@ class config;
 
 // What get_version reports for a program without a readable version.
 constexpr const char* unknown_version = "2.0.0.0";
+// What get_extended_info records for an address that the whitelist rejects.
+constexpr const char* non_whitelisted_website = "non-whitelisted website";
 
-class grabber {
+class grabber : public extended_info_source {
  public:
-  explicit grabber(config& settings);
-  virtual ~grabber() = default;
+  // Without a factory no application has a web address.
+  explicit grabber(config& settings, std::unique_ptr<extended_info_grabber_factory> factory = nullptr);
+  ~grabber() override;
   grabber(const grabber&) = delete;
   grabber& operator=(const grabber&) = delete;
 
@@ -39,11 +47,22 @@ class grabber {
   virtual std::string get_model() = 0;
   virtual std::string get_os_version() = 0;
 
+  // The web address of the application in front (the published current application name),
+  // reduced by the privacy settings: empty when there is none, non_whitelisted_website when
+  // the whitelist rejects it. Never throws.
+  std::string get_extended_info();
+
+  // extended_info_source: the scanner's way in; both arguments as the scanner knows them.
+  std::string extended_info(const std::string& process_id, const std::string& application_name) override;
+
  protected:
   config& settings() const { return *config_; }
 
  private:
+  std::string read_address(const std::string& process_id, const std::string& application_name);
+
   config* config_;
+  std::unique_ptr<extended_info_grabber_factory> factory_;
 };
 
 // The title a probe reports for a window: a modal dialog stands for the window it disables,

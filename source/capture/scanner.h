@@ -22,9 +22,10 @@ class desktop;
 struct current_activity;
 struct system_description;
 
-// The web-capture and focus decisions the scanner consults; null ones until those exist.
+// The web-capture and focus decisions the scanner consults.
 struct scanner_seams {
-  std::shared_ptr<extended_info_source> extended_info = std::make_shared<null_extended_info_source>();
+  // Null: the probe reads the web address.
+  std::shared_ptr<extended_info_source> extended_info;
   std::shared_ptr<application_blocker> blocker = std::make_shared<null_application_blocker>();
 };
 

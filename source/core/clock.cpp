@@ -58,4 +58,12 @@ clock::monotonic_point deadline_after(clock::monotonic_point from, duration inte
   return deadline;
 }
 
+void pause_for(duration interval) {
+  std::mutex mutex;
+  std::condition_variable never_notified;
+  std::unique_lock<std::mutex> lock(mutex);
+  clock& timer = current_clock();
+  timer.wait_until(lock, never_notified, deadline_after(timer.monotonic_now(), interval), [] { return false; });
+}
+
 }  // namespace zt

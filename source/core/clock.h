@@ -47,4 +47,7 @@ time_point now();
 // or less gives `from`.
 clock::monotonic_point deadline_after(clock::monotonic_point from, duration interval);
 
+// Blocks the calling thread for `interval` on the current clock.
+void pause_for(duration interval);
+
 }  // namespace zt

@@ -46,12 +46,14 @@ constexpr std::int64_t browser_support_refresh_seconds = 21600;  // six hours
 }  // namespace
 
 daemon::daemon(config& settings, std::shared_ptr<activities_manager> activities, std::unique_ptr<scan_work> scanner,
-               std::unique_ptr<push_work> pusher, std::unique_ptr<pull_work> puller)
+               std::unique_ptr<push_work> pusher, std::unique_ptr<pull_work> puller,
+               daemon_start_steps start_steps)
     : config_(settings),
       activities_(std::move(activities)),
       scanner_(std::move(scanner)),
       pusher_(std::move(pusher)),
-      puller_(std::move(puller)) {
+      puller_(std::move(puller)),
+      start_steps_(std::move(start_steps)) {
   write_debug_log("[daemon::ctor] Creating new daemon instance", log_level::service);
   curl_global_init(CURL_GLOBAL_ALL);
 }
@@ -63,6 +65,12 @@ daemon::~daemon() {
 }
 
 void daemon::start() {
+  if (start_steps_.start_extension_server && !start_steps_.start_extension_server()) {
+    write_debug_log(
+        "[websocket_server] Could not start the extension server at launch; it will be retried when a browser is "
+        "scanned",
+        log_level::errors | log_level::url_capturing);
+  }
   scanning_.thread = std::thread([this] { continuous_scanning(); });
   write_debug_log("  Scanner Started", log_level::scan);
   pushing_.thread = std::thread([this] { continuous_pushing(); });

@@ -14,15 +14,21 @@ namespace zt {
 class config;
 class activities_manager;
 
+// What the daemon's start prepares before the loops run; each step is optional.
+struct daemon_start_steps {
+  // Starts the browser-extension server; false when it could not.
+  std::function<bool()> start_extension_server;
+};
+
 class daemon {
  public:
   daemon(config& settings, std::shared_ptr<activities_manager> activities, std::unique_ptr<scan_work> scanner,
-         std::unique_ptr<push_work> pusher, std::unique_ptr<pull_work> puller);
+         std::unique_ptr<push_work> pusher, std::unique_ptr<pull_work> puller, daemon_start_steps start_steps = {});
   virtual ~daemon();
   daemon(const daemon&) = delete;
   daemon& operator=(const daemon&) = delete;
 
-  // Starts the scanning, pushing and pulling threads, in that order.
+  // Runs the start steps, then starts the scanning, pushing and pulling threads, in that order.
   void start();
 
   // Shutdown: clears running, asks each worker to stop (puller, pusher, scanner) and joins
@@ -62,6 +68,7 @@ class daemon {
   std::unique_ptr<scan_work> scanner_;
   std::unique_ptr<push_work> pusher_;
   std::unique_ptr<pull_work> puller_;
+  daemon_start_steps start_steps_;
   worker scanning_;
   worker pushing_;
   worker pulling_;

@@ -12,20 +12,42 @@
 #include "engine/daemon.h"
 #include "engine/puller.h"
 #include "engine/pusher.h"
+#include "focus/extension_server.h"
+#include "focus/focus_application_blocker.h"
+#include "focus/focus_manager.h"
+#include "lifecycle/process_update.h"
 #include "lifecycle/termination_signals.h"
 #include "lifecycle/uri_handoff.h"
 #include "ui/ui.h"
 
 namespace zt {
 
+namespace {
+// Whether the daemon's start took a usage of the extension server, which the exit gives back.
+bool extension_server_usage_held = false;
+}  // namespace
+
 std::shared_ptr<daemon> daemon_instance() {
   static const std::shared_ptr<daemon> instance = [] {
     config& settings = config::instance();
+    FocusManager& focus = FocusManager::instance();
+    extension_server& extensions = extension_server_instance();
+    // The probe reads web addresses from its creation on, so capture is enabled first.
+    std::shared_ptr<desktop> platform_desktop = current_desktop();
+    platform_desktop->enable_web_capture(focus, extensions);
+    scanner_seams seams;
+    seams.blocker = std::make_shared<focus_application_blocker>(focus, settings);
+    puller_followups followups;
+    followups.update_client = update_client;
+    followups.refresh_block_list = [&focus] { focus.refreshBlockList(); };
+    daemon_start_steps start_steps;
+    start_steps.start_extension_server = [&extensions] { return extension_server_usage_held = extensions.start(); };
     auto activities = std::make_shared<activities_manager>();
-    return std::make_shared<daemon>(settings, activities,
-                                    std::make_unique<scanner>(settings, activities, current_desktop()),
-                                    std::make_unique<pusher>(activities, settings),
-                                    std::make_unique<puller>(settings, ui_instance()));
+    return std::make_shared<daemon>(
+        settings, activities, std::make_unique<scanner>(settings, activities, platform_desktop, std::move(seams)),
+        std::make_unique<pusher>(activities, settings),
+        std::make_unique<puller>(settings, ui_instance(), network_pull_service(), std::move(followups)),
+        std::move(start_steps));
   }();
   return instance;
 }
@@ -53,7 +75,9 @@ int run_as_only_instance() {
 
   write_debug_log("  Gui Stopped\n\n", log_level::always);
   engine->stop_and_join();
+  if (extension_server_usage_held) extension_server_instance().stop();
   engine->write_remaining_activity();
+  FocusManager::instance().waitForBackgroundTasks();
   engine.reset();
   release_uri_buffer();
   return exit_code;

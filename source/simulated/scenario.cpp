@@ -1,62 +1,22 @@
 #include "simulated/scenario.h"
 
-#include <algorithm>
-#include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "core/file_streams.h"
+#include "simulated/scenario_browser_reading.h"
 
 namespace zt {
 namespace {
 
-using json = nlohmann::json;
+using namespace scenario_reading;
 
 constexpr std::int64_t largest_pid = 4294967295;
-
-// `where` is the path of the faulty value, such as steps[3].foreground.pid; empty for the
-// document itself.
-[[noreturn]] void fail(const std::string& where, const std::string& problem) {
-  throw scenario_error((where.empty() ? "scenario" : where) + ": " + problem);
-}
-
-std::string member_path(const std::string& where, const char* name) {
-  return where.empty() ? std::string(name) : where + "." + name;
-}
-
-// Unknown members are refused, so that a misspelt one is not silently ignored.
-void require_object(const json& value, const std::string& where, std::initializer_list<const char*> members) {
-  if (!value.is_object()) fail(where, "expected an object");
-  for (const auto& member : value.items()) {
-    const bool known =
-        std::any_of(members.begin(), members.end(), [&member](const char* name) { return member.key() == name; });
-    if (!known) fail(where, "unknown member \"" + member.key() + "\"");
-  }
-}
-
-const json* find_member(const json& object, const char* name) {
-  const auto found = object.find(name);
-  return found == object.end() ? nullptr : &*found;
-}
-
-const json& required_member(const json& object, const std::string& where, const char* name) {
-  const json* value = find_member(object, name);
-  if (value == nullptr) fail(member_path(where, name), "missing");
-  return *value;
-}
 
 double read_seconds(const json& value, const std::string& where) {
   if (!value.is_number()) fail(where, "expected a number");
   const double seconds = value.get<double>();
   if (seconds < 0) fail(where, "expected 0 or more seconds");
   return seconds;
-}
-
-void read_text(const json& object, const std::string& where, const char* name, std::string& text) {
-  const json* value = find_member(object, name);
-  if (value == nullptr) return;
-  if (!value->is_string()) fail(member_path(where, name), "expected a text");
-  text = value->get<std::string>();
 }
 
 system_description read_machine(const json& machine) {
@@ -72,24 +32,27 @@ system_description read_machine(const json& machine) {
 }
 
 simulated_window read_window(const json& foreground, const std::string& where) {
-  require_object(foreground, where, {"pid", "process", "path", "version", "title", "owner_title", "owner_disabled"});
+  require_object(foreground, where,
+                 {"pid", "process", "path", "version", "title", "owner_title", "owner_disabled", "accessibility",
+                  "owner_accessibility", "windows", "dde"});
   simulated_window window;
-  const json& pid = required_member(foreground, where, "pid");
-  if (!pid.is_number_integer()) fail(where + ".pid", "expected an integer");
-  if (pid.is_number_unsigned() ? pid.get<std::uint64_t>() > static_cast<std::uint64_t>(largest_pid)
-                               : pid.get<std::int64_t>() < 0) {
-    fail(where + ".pid", "expected a process id from 0 to " + std::to_string(largest_pid));
-  }
-  window.pid = pid.get<std::int64_t>();
+  window.pid = integer_value(required_member(foreground, where, "pid"), where + ".pid", "a process id", largest_pid);
   read_text(foreground, where, "process", window.process);
   read_text(foreground, where, "path", window.path);
   read_text(foreground, where, "version", window.version);
   read_text(foreground, where, "title", window.title);
   read_text(foreground, where, "owner_title", window.owner_title);
-  if (const json* disabled = find_member(foreground, "owner_disabled")) {
-    if (!disabled->is_boolean()) fail(where + ".owner_disabled", "expected true or false");
-    window.owner_disabled = disabled->get<bool>();
+  read_flag(foreground, where, "owner_disabled", window.owner_disabled);
+  if (const json* tree = find_member(foreground, "accessibility")) {
+    window.browser.accessibility = read_element(*tree, where + ".accessibility");
   }
+  if (const json* tree = find_member(foreground, "owner_accessibility")) {
+    window.browser.owner_accessibility = read_element(*tree, where + ".owner_accessibility");
+  }
+  if (const json* windows = find_member(foreground, "windows")) {
+    window.browser.child_windows = read_child_windows(*windows, where + ".windows");
+  }
+  if (const json* dde = find_member(foreground, "dde")) window.browser.dde = read_dde_server(*dde, where + ".dde");
   return window;
 }
 

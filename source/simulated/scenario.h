@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "simulated/simulated_browser.h"
 
 namespace zt {
 
@@ -21,6 +22,7 @@ struct simulated_window {
   std::string title;
   std::string owner_title;      // the window this one belongs to
   bool owner_disabled = false;  // set while this window is a modal dialog of its owner
+  simulated_browser_parts browser;
 };
 
 struct scenario_step {

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/debug_log.h"
+#include "simulated/simulated_accessibility.h"
+#include "simulated/simulated_dde.h"
 #include "simulated/simulated_grabber.h"
+#include "simulated/simulated_keyboard.h"
+#include "simulated/simulated_windows.h"
 
 namespace zt {
 
@@ -13,7 +18,7 @@ simulated_desktop::simulated_desktop(scenario timeline)
     : started_(current_clock().monotonic_now()), timeline_(std::move(timeline)) {}
 
 std::unique_ptr<grabber> simulated_desktop::create_grabber(config& settings) {
-  return std::make_unique<simulated_grabber>(settings, *this);
+  return std::make_unique<simulated_grabber>(settings, *this, create_grabber_factory(settings));
 }
 
 double simulated_desktop::idle_seconds() {
@@ -26,6 +31,45 @@ bool simulated_desktop::display_off() {
   std::lock_guard<std::mutex> lock(mutex_);
   catch_up();
   return display_off_;
+}
+
+bool simulated_desktop::open_url(const std::string& url) {
+  write_debug_log("[simulated desktop] opened " + url, log_level::always);
+  std::lock_guard<std::mutex> lock(mutex_);
+  opened_urls_.push_back(url);
+  return true;
+}
+
+bool simulated_desktop::open_folder(const std::string& path) {
+  write_debug_log("[simulated desktop] opened folder " + path, log_level::always);
+  std::lock_guard<std::mutex> lock(mutex_);
+  opened_folders_.push_back(path);
+  return true;
+}
+
+std::vector<std::string> simulated_desktop::opened_urls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return opened_urls_;
+}
+
+std::vector<std::string> simulated_desktop::opened_folders() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return opened_folders_;
+}
+
+browser_access simulated_desktop::browsers() {
+  return {std::make_shared<simulated_accessibility_tree>(*this), std::make_shared<simulated_window_tree>(*this),
+          std::make_shared<simulated_dde_client>(*this), std::make_shared<simulated_keyboard>(*this)};
+}
+
+std::vector<std::vector<key_event>> simulated_desktop::sent_key_events() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sent_key_events_;
+}
+
+void simulated_desktop::record_key_events(std::vector<key_event> batch) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  sent_key_events_.push_back(std::move(batch));
 }
 
 system_description simulated_desktop::machine() {
@@ -83,6 +127,7 @@ void simulated_desktop::catch_up() {
 void simulated_desktop::apply(const scenario_step& step) {
   if (step.foreground) {
     window_ = *step.foreground;
+    window_.browser = shown(step.foreground->browser);
     away_until_ = std::min(away_until_, step.at);  // a change of window is input
   }
   if (step.title) window_.title = *step.title;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "capture/desktop.h"
 #include "core/clock.h"
@@ -22,6 +23,9 @@ class simulated_desktop final : public desktop {
   std::unique_ptr<grabber> create_grabber(config& settings) override;
   double idle_seconds() override;
   bool display_off() override;
+  // Records the address or folder (see opened_urls, opened_folders) and logs it.
+  bool open_url(const std::string& url) override;
+  bool open_folder(const std::string& path) override;
 
   // Hands the window in front now to `read` and returns what it returns.
   template <class Read>
@@ -30,7 +34,25 @@ class simulated_desktop final : public desktop {
     catch_up();
     return read(static_cast<const simulated_window&>(window_));
   }
+  // Hands the window in front now to `use`, which may change it, and returns what it returns.
+  // The browser adapters work through this and read_foreground: the desktop's lock guards
+  // their elements and windows too.
+  template <class Use>
+  auto use_foreground(Use use) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    catch_up();
+    return use(window_);
+  }
   system_description machine();
+  std::vector<std::string> opened_urls();
+  std::vector<std::string> opened_folders();
+
+  // The ways into the window in front for reading its address (README.md). Public here so
+  // that tests can use them.
+  browser_access browsers() override;
+  // Each batch of key events sent to the keyboard of browsers(), oldest first.
+  std::vector<std::vector<key_event>> sent_key_events();
+  void record_key_events(std::vector<key_event> batch);
 
   // Direct control, as of now.
   void show(simulated_window window);  // counts as input
@@ -57,6 +79,9 @@ class simulated_desktop final : public desktop {
   double away_from_ = 0;
   double away_until_ = 0;
   bool display_off_ = false;
+  std::vector<std::string> opened_urls_;
+  std::vector<std::string> opened_folders_;
+  std::vector<std::vector<key_event>> sent_key_events_;
 };
 
 }  // namespace zt

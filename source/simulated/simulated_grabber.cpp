@@ -4,8 +4,9 @@
 
 namespace zt {
 
-simulated_grabber::simulated_grabber(config& settings, simulated_desktop& desktop)
-    : grabber(settings), desktop_(desktop) {}
+simulated_grabber::simulated_grabber(config& settings, simulated_desktop& desktop,
+                                     std::unique_ptr<extended_info_grabber_factory> factory)
+    : grabber(settings, std::move(factory)), desktop_(desktop) {}
 
 std::string simulated_grabber::get_process_id() {
   return desktop_.read_foreground([](const simulated_window& window) { return std::to_string(window.pid); });

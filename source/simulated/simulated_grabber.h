@@ -1,6 +1,8 @@
 #pragma once
-// The system probe of the simulated desktop: reports its window in front and its machine.
+// The system probe of the simulated desktop: reports its window in front and its machine,
+// and reads web addresses through the grabber factory it is given.
 
+#include <memory>
 #include <string>
 
 #include "capture/grabber.h"
@@ -12,7 +14,9 @@ struct system_description;
 
 class simulated_grabber final : public grabber {
  public:
-  simulated_grabber(config& settings, simulated_desktop& desktop);
+  // Without a factory no application has a web address.
+  simulated_grabber(config& settings, simulated_desktop& desktop,
+                    std::unique_ptr<extended_info_grabber_factory> factory);
 
   std::string get_process_id() override;
   std::string get_process_name_wmi(const std::string& ignored) override;

@@ -27,6 +27,9 @@ class ui : public ui_event_sink {
   // One UI tick; 0 to continue, anything else ends the message loop with that value.
   int event_handler();
 
+  // Hands a user global state from the service to the focus session, unless paused.
+  void handle_ugs_event(const ZIRudo::Network::API::UserGlobalState& ugs);
+
   // Any thread: hands an event to the tick, which takes one per call of pop_event().
   void queue_event(ui_event event) override;
   ui_event pop_event();

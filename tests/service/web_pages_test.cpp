@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<strong class=\"blocked\">steam client</strong>"},
         PageCase{"support", "/quickhelp?support_info=Version%203.4.0.9%0AStatus%3A%20ok&src=client",
                  "<pre>Version 3.4.0.9\nStatus: ok</pre>"},
-        PageCase{"sign_in", "/zev/activation", "<form method=\"post\" action=\"/zev/sign_in\">"}),
+        PageCase{"sign_in", "/zev/activation", "<form method=\"post\" action=\"/zev/sign_in\">"},
+        PageCase{"download", "/download", "installed and updated by your system's package manager"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

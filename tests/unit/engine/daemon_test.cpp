@@ -11,6 +11,7 @@
 
 #include "capture/activities_manager.h"
 #include "config/config.h"
+#include "core/debug_log.h"
 #include "core/paths.h"
 #include "support/log_entries.h"
 #include "support/manual_clock.h"
@@ -272,6 +273,33 @@ TEST_F(Daemon, StartLogsEachWorkerAndItsThreadId) {
     EXPECT_TRUE(testing::debug_log_has(line)) << line;
   }
   EXPECT_TRUE(testing::debug_log_mentions("[daemon:continuous_scanning] Scanner thread id is: "));
+}
+
+TEST_F(Daemon, AnExtensionServerThatCannotStartIsLoggedAndTheLoopsRunAnyway) {
+  const char* retry_line =
+      "514:[websocket_server] Could not start the extension server at launch; it will be retried when a browser "
+      "is scanned";
+  for (const bool starts : {true, false}) {
+    SCOPED_TRACE(starts);
+    reset_debug_log();
+    int start_attempts = 0;
+    daemon_start_steps steps;
+    steps.start_extension_server = [&] {
+      ++start_attempts;
+      return starts;
+    };
+    daemon_->stop_and_join();
+    auto scanner = std::make_unique<counting_scanner>();
+    scanner->activities = activities_;
+    scanner_ = scanner.get();
+    daemon_ = std::make_unique<daemon>(config_, activities_, std::move(scanner), std::make_unique<counting_pusher>(),
+                                       std::make_unique<counting_puller>(), steps);
+    daemon_->start();
+    ASSERT_TRUE(clock_.settle(3));
+    EXPECT_EQ(start_attempts, 1);
+    EXPECT_EQ(testing::debug_log_has(retry_line), !starts);
+    EXPECT_GE(scanner_->scans, 1);
+  }
 }
 
 }  // namespace

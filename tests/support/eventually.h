@@ -1,0 +1,20 @@
+#pragma once
+// Waiting for another thread to get somewhere, in real time: a few seconds at the most.
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace zt::testing {
+
+// True as soon as `reached()` holds; false when it still does not after five seconds.
+inline bool eventually(const std::function<bool()>& reached) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!reached()) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+}  // namespace zt::testing
