@@ -13,6 +13,7 @@
 #include "config/config.h"
 #include "core/debug_log.h"
 #include "core/paths.h"
+#include "support/eventually.h"
 #include "support/log_entries.h"
 #include "support/manual_clock.h"
 #include "support/test_environment.h"
@@ -22,16 +23,7 @@ namespace zt {
 namespace {
 
 using testing::debug_log_entries;
-
-// Waits (in real time, a few seconds at the most) for a worker thread to get somewhere.
-bool eventually(const std::function<bool()>& reached) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!reached()) {
-    if (std::chrono::steady_clock::now() >= give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using testing::eventually;
 
 // Work that counts its calls and fails while told to.
 struct counting_scanner : scan_work {
