@@ -65,6 +65,7 @@ daemon::~daemon() {
 }
 
 void daemon::start() {
+  if (start_steps_.prepare_assistant_page) start_steps_.prepare_assistant_page();
   if (start_steps_.start_extension_server && !start_steps_.start_extension_server()) {
     write_debug_log(
         "[websocket_server] Could not start the extension server at launch; it will be retried when a browser is "

@@ -16,6 +16,8 @@ class activities_manager;
 
 // What the daemon's start prepares before the loops run; each step is optional.
 struct daemon_start_steps {
+  // Puts the Assistant page in place (the cached copy refreshed, or the built-in one).
+  std::function<void()> prepare_assistant_page;
   // Starts the browser-extension server; false when it could not.
   std::function<bool()> start_extension_server;
 };

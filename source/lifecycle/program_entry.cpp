@@ -15,6 +15,7 @@
 #include "focus/extension_server.h"
 #include "focus/focus_application_blocker.h"
 #include "focus/focus_manager.h"
+#include "lifecycle/assistant_page_cache.h"
 #include "lifecycle/process_update.h"
 #include "lifecycle/termination_signals.h"
 #include "lifecycle/uri_handoff.h"
@@ -41,6 +42,7 @@ std::shared_ptr<daemon> daemon_instance() {
     followups.update_client = update_client;
     followups.refresh_block_list = [&focus] { focus.refreshBlockList(); };
     daemon_start_steps start_steps;
+    start_steps.prepare_assistant_page = [&settings] { prepare_assistant_page(settings, ui_instance()); };
     start_steps.start_extension_server = [&extensions] { return extension_server_usage_held = extensions.start(); };
     auto activities = std::make_shared<activities_manager>();
     return std::make_shared<daemon>(

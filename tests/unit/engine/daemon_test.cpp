@@ -8,6 +8,8 @@
 #include <functional>
 #include <thread>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "capture/activities_manager.h"
 #include "config/config.h"
@@ -267,17 +269,18 @@ TEST_F(Daemon, StartLogsEachWorkerAndItsThreadId) {
   EXPECT_TRUE(testing::debug_log_mentions("[daemon:continuous_scanning] Scanner thread id is: "));
 }
 
-TEST_F(Daemon, AnExtensionServerThatCannotStartIsLoggedAndTheLoopsRunAnyway) {
+TEST_F(Daemon, StartPreparesThePageThenTheExtensionServerThenTheLoops) {
   const char* retry_line =
       "514:[websocket_server] Could not start the extension server at launch; it will be retried when a browser "
       "is scanned";
   for (const bool starts : {true, false}) {
     SCOPED_TRACE(starts);
     reset_debug_log();
-    int start_attempts = 0;
+    std::vector<std::string> steps_run;
     daemon_start_steps steps;
+    steps.prepare_assistant_page = [&] { steps_run.push_back("page"); };
     steps.start_extension_server = [&] {
-      ++start_attempts;
+      steps_run.push_back("extension server");
       return starts;
     };
     daemon_->stop_and_join();
@@ -288,7 +291,7 @@ TEST_F(Daemon, AnExtensionServerThatCannotStartIsLoggedAndTheLoopsRunAnyway) {
                                        std::make_unique<counting_puller>(), steps);
     daemon_->start();
     ASSERT_TRUE(clock_.settle(3));
-    EXPECT_EQ(start_attempts, 1);
+    EXPECT_EQ(steps_run, (std::vector<std::string>{"page", "extension server"}));
     EXPECT_EQ(testing::debug_log_has(retry_line), !starts);
     EXPECT_GE(scanner_->scans, 1);
   }
