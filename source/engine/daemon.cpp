@@ -140,12 +140,15 @@ void daemon::continuous_scanning() {
 void daemon::continuous_pushing() {
   loop_hooks hooks;
   hooks.before_first = [this] { pushing_.wait_for_interval(config_.push_initial_interval.load()); };
-  hooks.iteration = [this] {
-    pusher_->shove();
-    config_.last_push_time = now();
-  };
+  hooks.iteration = [this] { push_now(); };
   hooks.interval = [this] { return config_.push_interval.load(); };
   run_loop(pushing_, pushing_lines, hooks);
+}
+
+void daemon::push_now() {
+  std::lock_guard<std::mutex> guard(push_mutex_);
+  pusher_->shove();
+  config_.last_push_time = now();
 }
 
 void daemon::continuous_pulling() {

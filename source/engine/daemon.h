@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "engine/daemon_work.h"
 #include "engine/worker.h"
@@ -43,6 +44,10 @@ class daemon {
 
   bool running() const { return running_.load(); }
 
+  // One push cycle on the calling thread (sign-out), never at the same time as the pushing
+  // loop's, so no activity file is uploaded twice.
+  void push_now();
+
   // Consecutive failures after which a loop gives up.
   static constexpr int failure_limit = 10;
 
@@ -69,6 +74,7 @@ class daemon {
   std::shared_ptr<activities_manager> activities_;
   std::unique_ptr<scan_work> scanner_;
   std::unique_ptr<push_work> pusher_;
+  std::mutex push_mutex_;
   std::unique_ptr<pull_work> puller_;
   daemon_start_steps start_steps_;
   worker scanning_;

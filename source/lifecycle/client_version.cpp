@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <tuple>
 
-#include "lifecycle/program_entry.h"
-
 namespace zt {
 namespace {
 

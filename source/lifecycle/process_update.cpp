@@ -10,10 +10,7 @@ namespace zt {
 self_updater& process_updater() {
   static const std::unique_ptr<platform_updater> platform = platform::create_platform_updater();
   static self_updater updater(config::instance(), *platform, [](const std::string& text) {
-    ui_event alert;
-    alert.type = UI_EVENT_ALERT;
-    alert.text = text;
-    ui_instance().queue_event(std::move(alert));
+    ui_instance().queue_alert_message(text);
   });
   return updater;
 }

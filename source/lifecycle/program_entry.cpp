@@ -10,15 +10,15 @@
 #include "core/paths.h"
 #include "core/self_test.h"
 #include "engine/daemon.h"
-#include "engine/puller.h"
 #include "engine/pusher.h"
 #include "focus/extension_server.h"
 #include "focus/focus_application_blocker.h"
 #include "focus/focus_manager.h"
 #include "lifecycle/assistant_page_cache.h"
-#include "lifecycle/process_update.h"
+#include "lifecycle/process_puller.h"
 #include "lifecycle/termination_signals.h"
 #include "lifecycle/uri_handoff.h"
+#include "ui/assistant_ajax_post.h"
 #include "ui/ui.h"
 
 namespace zt {
@@ -38,9 +38,6 @@ std::shared_ptr<daemon> daemon_instance() {
     platform_desktop->enable_web_capture(focus, extensions);
     scanner_seams seams;
     seams.blocker = std::make_shared<focus_application_blocker>(focus, settings);
-    puller_followups followups;
-    followups.update_client = update_client;
-    followups.refresh_block_list = [&focus] { focus.refreshBlockList(); };
     daemon_start_steps start_steps;
     start_steps.prepare_assistant_page = [&settings] { prepare_assistant_page(settings, ui_instance()); };
     start_steps.start_extension_server = [&extensions] { return extension_server_usage_held = extensions.start(); };
@@ -48,7 +45,7 @@ std::shared_ptr<daemon> daemon_instance() {
     return std::make_shared<daemon>(
         settings, activities, std::make_unique<scanner>(settings, activities, platform_desktop, std::move(seams)),
         std::make_unique<pusher>(activities, settings),
-        std::make_unique<puller>(settings, ui_instance(), network_pull_service(), std::move(followups)),
+        make_process_puller(),
         std::move(start_steps));
   }();
   return instance;
@@ -74,6 +71,7 @@ int run_as_only_instance() {
   settings.daemon_start_time = now();
 
   const int exit_code = user_interface.run_message_loop();
+  wait_for_ajax_post();
 
   write_debug_log("  Gui Stopped\n\n", log_level::always);
   engine->stop_and_join();

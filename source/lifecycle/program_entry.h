@@ -3,11 +3,11 @@
 
 #include <memory>
 
+#include "lifecycle/client_version.h"
+
 namespace zt {
 
 class daemon;
-
-constexpr const char* program_version = ZENTLOW_VERSION;
 
 // Brings the client up, runs the UI's message loop and shuts down in order. Returns the
 // process exit code.

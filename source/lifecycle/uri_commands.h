@@ -3,7 +3,8 @@
 
 namespace zt {
 
-// Acts on a zentlow:// URI (sign-in, opening the Assistant, a focus session).
-void handle_zentlow_uri(const std::string& uri);
+// Acts on a zentlow:// URI: signs in with an activation token, or opens the Assistant (with
+// its focus-session window). False when the text does not begin with the scheme.
+bool handle_zentlow_uri(const std::string& uri);
 
 }  // namespace zt

@@ -2,6 +2,8 @@
 
 namespace zt {
 
-std::unique_ptr<ui> create_platform_ui() { return std::make_unique<console_ui>(); }
+std::unique_ptr<ui> create_platform_ui(config& settings, FocusManager& focus, ui_services services) {
+  return std::make_unique<console_ui>(settings, focus, std::move(services));
+}
 
 }  // namespace zt

@@ -8,21 +8,27 @@
 namespace zt {
 
 void ui_event_queue::queue_event(ui_event event) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (events_.size() >= capacity) events_.pop_front();
   const std::int32_t type = event.type;
-  events_.push_back(std::move(event));
-  write_debug_log("[ZTALERT] ui::queue_event(\"" + std::to_string(type) + "\") size is now: " +
-                      std::to_string(events_.size()),
-                  log_level::user_interface);
+  events_.push(std::move(event), [type](std::size_t size) {
+    write_debug_log("[ZTALERT] ui::queue_event(\"" + std::to_string(type) + "\") size is now: " + std::to_string(size),
+                    log_level::user_interface);
+  });
 }
 
 ui_event ui_event_queue::pop_event() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (events_.empty()) return ui_event{};
-  ui_event oldest = std::move(events_.front());
-  events_.pop_front();
-  return oldest;
+  std::optional<ui_event> oldest = events_.pop();
+  return oldest ? std::move(*oldest) : ui_event{};
 }
+
+void alert_queue::queue_alert_message(std::string text) {
+  write_debug_log("Join Meeting: Queued Alert Message", log_level::user3);
+  const std::string logged = text;
+  alerts_.push(std::move(text), [&logged](std::size_t size) {
+    write_debug_log("[ZTALERT] ui::queue_alert_message(\"" + logged + "\") size is now: " + std::to_string(size),
+                    log_level::user_interface);
+  });
+}
+
+std::optional<std::string> alert_queue::pop_alert() { return alerts_.pop(); }
 
 }  // namespace zt

@@ -1,11 +1,8 @@
 #pragma once
-// The bounded, thread-safe FIFO of UI events: a burst keeps only the newest events, so a
-// stalled UI never makes the workers' memory grow.
+// The queue of UI events: worker threads hand events to the main thread's tick, which takes
+// one per tick. Only the newest six are kept.
 
-#include <cstddef>
-#include <deque>
-#include <mutex>
-
+#include "ui/bounded_fifo.h"
 #include "ui/ui_event.h"
 
 namespace zt {
@@ -14,14 +11,24 @@ class ui_event_queue final : public ui_event_sink {
  public:
   static constexpr std::size_t capacity = 6;
 
-  // Appends `event`, first dropping the oldest when the queue is full.
   void queue_event(ui_event event) override;
   // The oldest event, removed; a UI_EVENT_NONE event when the queue is empty.
   ui_event pop_event();
 
  private:
-  std::mutex mutex_;
-  std::deque<ui_event> events_;
+  bounded_fifo<ui_event, capacity> events_;
+};
+
+// The queue of alert texts, shown one per tick. Only the newest six are kept.
+class alert_queue {
+ public:
+  static constexpr std::size_t capacity = 6;
+
+  void queue_alert_message(std::string text);
+  std::optional<std::string> pop_alert();
+
+ private:
+  bounded_fifo<std::string, capacity> alerts_;
 };
 
 }  // namespace zt

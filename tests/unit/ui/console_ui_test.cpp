@@ -6,6 +6,8 @@
 #include <cstring>
 #include <thread>
 
+#include "config/config.h"
+#include "focus/focus_manager.h"
 #include "lifecycle/single_instance.h"
 #include "lifecycle/uri_handoff.h"
 #include "support/log_entries.h"
@@ -24,7 +26,7 @@ TEST(ConsoleUi, PollsForUrisEverySecondAndQuitsOnRequest) {
   testing::manual_clock time;
   testing::scoped_clock use(time);
   create_uri_buffer();
-  console_ui loop;
+  console_ui loop(config::instance(), FocusManager::instance(), {});
   std::future<int> result = std::async(std::launch::async, [&loop] { return loop.run_message_loop(); });
   ASSERT_TRUE(time.settle(1));  // the first poll ran at once and found nothing
 
@@ -46,7 +48,7 @@ TEST(ConsoleUi, PollsForUrisEverySecondAndQuitsOnRequest) {
 }
 
 TEST(ConsoleUi, QuitBeforeTheLoopRunsEndsItAtOnce) {
-  console_ui loop;
+  console_ui loop(config::instance(), FocusManager::instance(), {});
   loop.quit();
   EXPECT_EQ(loop.run_message_loop(), 0);
 }
