@@ -52,7 +52,9 @@ void ui::queue_java_script(std::string script) {
 
 ui_event ui::pop_event() { return events_.pop_event(); }
 
-void ui::queue_alert_message(std::string text) { alerts_.queue_alert_message(std::move(text)); }
+void ui::queue_alert_message(std::string text) { alerts_.queue_alert_message({std::move(text), false}); }
+
+void ui::queue_pause_alert_message(std::string text) { alerts_.queue_alert_message({std::move(text), true}); }
 
 int ui::event_handler() {
   try {

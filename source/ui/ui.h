@@ -87,6 +87,8 @@ class ui : public ui_event_sink {
   void queue_java_script(std::string script);
   ui_event pop_event();
   void queue_alert_message(std::string text);
+  // An alert that announces a pause: shown although the pause has begun by then.
+  void queue_pause_alert_message(std::string text);
 
   // One tick; 0 to continue, -1 after too many failing ticks in a row.
   int event_handler();

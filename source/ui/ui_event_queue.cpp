@@ -20,15 +20,15 @@ ui_event ui_event_queue::pop_event() {
   return oldest ? std::move(*oldest) : ui_event{};
 }
 
-void alert_queue::queue_alert_message(std::string text) {
+void alert_queue::queue_alert_message(queued_alert alert) {
   write_debug_log("Join Meeting: Queued Alert Message", log_level::user3);
-  const std::string logged = text;
-  alerts_.push(std::move(text), [&logged](std::size_t size) {
+  const std::string logged = alert.text;
+  alerts_.push(std::move(alert), [&logged](std::size_t size) {
     write_debug_log("[ZTALERT] ui::queue_alert_message(\"" + logged + "\") size is now: " + std::to_string(size),
                     log_level::user_interface);
   });
 }
 
-std::optional<std::string> alert_queue::pop_alert() { return alerts_.pop(); }
+std::optional<queued_alert> alert_queue::pop_alert() { return alerts_.pop(); }
 
 }  // namespace zt

@@ -2,6 +2,9 @@
 // The queue of UI events: worker threads hand events to the main thread's tick, which takes
 // one per tick. Only the newest six are kept.
 
+#include <optional>
+#include <string>
+
 #include "ui/bounded_fifo.h"
 #include "ui/ui_event.h"
 
@@ -19,16 +22,22 @@ class ui_event_queue final : public ui_event_sink {
   bounded_fifo<ui_event, capacity> events_;
 };
 
+struct queued_alert {
+  std::string text;
+  // Announces the pause itself, so a pause that has begun does not silence it.
+  bool shown_while_paused = false;
+};
+
 // The queue of alert texts, shown one per tick. Only the newest six are kept.
 class alert_queue {
  public:
   static constexpr std::size_t capacity = 6;
 
-  void queue_alert_message(std::string text);
-  std::optional<std::string> pop_alert();
+  void queue_alert_message(queued_alert alert);
+  std::optional<queued_alert> pop_alert();
 
  private:
-  bounded_fifo<std::string, capacity> alerts_;
+  bounded_fifo<queued_alert, capacity> alerts_;
 };
 
 }  // namespace zt

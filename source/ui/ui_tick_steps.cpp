@@ -109,13 +109,13 @@ void ui::display_offline_time() {
 
 void ui::display_alerts() {
   ++alert_display_calls_;
-  const std::optional<std::string> alert = alerts_.pop_alert();
+  const std::optional<queued_alert> alert = alerts_.pop_alert();
   // Alerts that come due while paused are dropped, not kept for later.
-  if (!alert || alert->empty() || is_paused()) return;
-  write_debug_log("[ZTALERT] ui::display_alerts() is showing alert: \"" + *alert +
+  if (!alert || alert->text.empty() || (is_paused() && !alert->shown_while_paused)) return;
+  write_debug_log("[ZTALERT] ui::display_alerts() is showing alert: \"" + alert->text +
                       "\" on callCount: " + std::to_string(alert_display_calls_),
                   log_level::errors);
-  ux_display_alert_message(*alert);
+  ux_display_alert_message(alert->text);
 }
 
 void ui::check_unpause_alert() {

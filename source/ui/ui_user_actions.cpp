@@ -21,14 +21,14 @@ void ui::on_start_pause(std::int64_t minutes) {
   minutes = std::clamp<std::int64_t>(minutes, 0, longest_pause_minutes);
   const std::string length = std::to_string(minutes);
   write_debug_log("[ui:on_start_pause] Pausing Zentlow for " + length + " minutes", log_level::errors);
-  queue_alert_message("Zentlow will now pause for " + length + " minutes.");
+  queue_pause_alert_message("Zentlow will now pause for " + length + " minutes.");
   settings_.paused_until = now() + seconds(minutes * 60);
   settings_.save();
 }
 
 void ui::on_start_pause_until_tomorrow() {
   write_debug_log("[ui:on_start_pause_until_tomorrow] Pausing Zentlow until tomorrow", log_level::errors);
-  queue_alert_message("Zentlow will now pause until tomorrow.");
+  queue_pause_alert_message("Zentlow will now pause until tomorrow.");
   settings_.paused_until = midnight();
   settings_.save();
 }
