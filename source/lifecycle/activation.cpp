@@ -5,6 +5,7 @@
 #include "config/config.h"
 #include "core/debug_log.h"
 #include "lifecycle/process_puller.h"
+#include "ui/string_table.h"
 #include "ui/ui.h"
 
 namespace zt {
@@ -24,6 +25,11 @@ void store_keys(config& settings, const ZIRudo::Network::API::ActivationResult& 
   write_debug_log("[ui:on_activate] data_key = " + keys.data_key, log_level::user_interface | log_level::network);
   settings.data_key = keys.data_key;
   settings.save();
+  // The service has just confirmed the keys: the status line and the tray follow at once
+  // instead of after the workers' next check.
+  settings.activated = true;
+  settings.activation_check_enabled = false;
+  settings.set_status(status_text("status_message_activation_success"), 0);
 }
 
 void replace_assistant_page(ui& host) {

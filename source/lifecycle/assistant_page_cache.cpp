@@ -71,6 +71,9 @@ bool WebviewCacheManager::refreshLocalAssistantCache() {
   } catch (...) {
     log_refresh_outcome("Caught unknown exception", failure_level);
   }
+  // A failed download leaves the error's body behind.
+  std::error_code ignored;
+  std::filesystem::remove(filesystem::native_path(download_target_path()), ignored);
   return false;
 }
 

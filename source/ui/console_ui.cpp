@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "config/config.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "lifecycle/uri_handoff.h"
+#include "ui/alert_sounds.h"
 #include "ui/host_scripts.h"
 
 namespace zt {
@@ -134,7 +136,8 @@ void console_ui::set_tray_state(std::int32_t state) {
 }
 
 void console_ui::ux_display_alert_message(const std::string& text) {
-  log_shown("alert: " + text);
+  const std::string sound = sound_for_alert(text, settings().ui_sounds_on);
+  log_shown("alert: " + text + (is_silent_alert_sound(sound) ? "" : " (sound " + sound + ")"));
   remember(view_.alerts, text);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ZIRudo/network_exception.h"
 #include "support/log_entries.h"
+#include "ui/string_table.h"
 #include "unit/ui/ui_fixture.h"
 
 namespace zt::testing {
@@ -39,6 +40,8 @@ TEST_F(TokenActivation, StoresTheKeysOpensThePageNamedAndReplacesTheAssistantPag
   EXPECT_THAT(tokens_, ElementsAre("T0KEN"));
   EXPECT_EQ(settings_.account_key.get(), "new-account-key");
   EXPECT_EQ(settings_.data_key.get(), "new-data-key");
+  EXPECT_TRUE(settings_.activated);
+  EXPECT_EQ(settings_.status.get().text, status_text("status_message_activation_success"));
   config reread(settings_.settings_path(), "");
   ASSERT_TRUE(reread.load_from_disk(settings_.settings_path()));
   EXPECT_EQ(reread.data_key.get(), "new-data-key");
@@ -82,6 +85,7 @@ TEST_P(TokenActivationFailure, ShowsItsMessageAndKeepsTheKeys) {
   EXPECT_THAT(ui_.view().messages, ElementsAre(c.message));
   EXPECT_EQ(settings_.account_key.get(), "old-account-key");
   EXPECT_EQ(settings_.data_key.get(), "old-data-key");
+  EXPECT_FALSE(settings_.activated);
   EXPECT_EQ(message_pulls_, 0);
   EXPECT_EQ(calls_.page_refreshes, 0);
   if (*c.logged != '\0') {

@@ -126,6 +126,7 @@ TEST_P(AssistantPageRefreshFailure, LeavesTheCachedPageAndAsksForNoReload) {
   EXPECT_FALSE(manager().refreshLocalAssistantCache());
 
   EXPECT_EQ(read_file(assistant_page_path()), builtin_assistant_page());
+  EXPECT_FALSE(exists(download_target()));  // the error's body is not left behind
   EXPECT_TRUE(events.types.empty());
   EXPECT_TRUE(debug_log_has(GetParam().log_line));
 }

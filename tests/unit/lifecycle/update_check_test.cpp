@@ -91,6 +91,11 @@ TEST_F(UpdateCheck, OffersOnlyANewerVersionAndLogsWhatTheServiceReleased) {
   EXPECT_TRUE(testing::debug_log_has("192:[ui:check_for_updates] latest version = 3.4.0.9"));
 
   clock.advance(update_check_interval + seconds(1));
+  released = {3, 3, 9, 99};
+  EXPECT_TRUE(check());
+  EXPECT_EQ(offers, 0);
+
+  clock.advance(update_check_interval + seconds(1));
   released = {3, 4, 0, 10};
   EXPECT_TRUE(check());
   EXPECT_EQ(offers, 1);

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "core/debug_log.h"
 #include "support/log_entries.h"
 #include "ui/host_scripts.h"
 #include "ui/string_table.h"
@@ -387,6 +388,38 @@ TEST_F(UiTick, GlobalStatesAreDroppedWhilePausedAndOtherwiseReachFocusAndPage) {
   drain();
   EXPECT_EQ(focus_.currentSession().state, FocusManager::state_service_blocking);
   EXPECT_TRUE(contains(new_scripts(), R"(ZEV.client.setGlobalState( {"note":"a \"quoted\" text","state_type":1} ))"));
+}
+
+bool box_checked(const headless_view& view, std::uint32_t bit) {
+  const auto box = view.help_check_boxes.find(bit);
+  return box != view.help_check_boxes.end() && box->second;
+}
+
+TEST_F(UiTick, TheHelpWindowFollowsTheLogSettingTheIdleTimeAndTheSummary) {
+  make_ready();
+  settings_.debug_log_level = log_level::errors | log_level::network;
+  idle_seconds_ = 42;
+  tick();
+  EXPECT_TRUE(ui_.view().help_fields.empty());  // hidden: nothing to refresh
+
+  ui_.show_help_window();
+  EXPECT_TRUE(box_checked(ui_.view(), log_level::network));
+  EXPECT_FALSE(box_checked(ui_.view(), log_level::user_interface));
+  settings_.debug_log_level = log_level::errors | log_level::network | log_level::user_interface;
+  tick();
+  EXPECT_TRUE(box_checked(ui_.view(), log_level::user_interface));
+  EXPECT_EQ(ui_.view().help_fields.at(scan_field::idle_time), "42");
+
+  // The user ticks "Warnings": the bit joins the others.
+  const debug_log_check_box& warnings = debug_log_check_boxes()[1];
+  ASSERT_EQ(warnings.bit, log_level::warnings);
+  ui_.set_help_check_box(warnings, true);
+  ui_.save_help_check_boxes();
+  EXPECT_EQ(settings_.debug_log_level.load(),
+            log_level::errors | log_level::warnings | log_level::network | log_level::user_interface);
+
+  tick(3);
+  EXPECT_EQ(ui_.view().help_text.rfind("Current Status: ", 0), 0u) << ui_.view().help_text;
 }
 
 TEST_F(UiTick, ComingBackFromTimeAwayOffersToRecordIt) {
