@@ -6,6 +6,8 @@
 (function () {
   "use strict";
   var shim = window.hostShim;
+  // The host's scripts as the client builds them (zentlow-host-scripts).
+  var host = window.hostScripts;
   var failures = [];
 
   function fail(what, detail) { failures.push(what + ": " + detail); }
@@ -114,10 +116,13 @@
   }
 
   function checkHostScripts() {
-    runHostScript('ZEV.client.clientVersion("3.4.0.9");');
+    runHostScript(host.client_version);
     expectEqual("window.clientVersion", window.clientVersion, "3.4.0.9");
     expectEqual("version shown", text("versions").indexOf("3.4.0.9") >= 0, true);
-    runHostScript('ZEV.client.handleVisible(); ZEV.client.clientVersion("3.4.0.9");');
+    runHostScript(host.show_assistant);
+
+    runHostScript(host.awkward_status);
+    expectEqual("status line with quotes and a backslash", text("status-text"), host.awkward_status_text);
 
     runHostScript('ZEV.client.dataStatus("Tracking");');
     expectEqual("status line", text("status-text"), "Tracking");
@@ -126,7 +131,7 @@
     expectEqual("status line with markup", text("status-text"), "<b>Offline</b> since 09:00");
     expectEqual("no element from a status text", element("status-text").children.length, 0);
 
-    runHostScript("ZEV.client.openOfflineTimeWindow('2026-12-12 09:00:00');");
+    runHostScript(host.offline_time);
     expectShown("away notice", { "offline-notice": true });
     expectEqual("away since", text("offline-since"), "2026-12-12 09:00:00");
     expectPosts("#offline-dismiss-button", []);
@@ -135,12 +140,12 @@
 
   function checkFeed() {
     expectShown("feed before any pull", { "feed-marker": false });
-    runHostScript("window.ZEV.client.puller(true);");
+    runHostScript(host.feed_updated);
     expectShown("feed refreshed", { "feed-marker": true });
     expectPosts("#feed-button", [{ event: "feed_read" }]);
     expectShown("feed opened", { "feed-marker": false, "feed-panel": true });
     expectEqual("feed text", text("feed-text"), "New items arrived in your feed.");
-    runHostScript("ZEV.client.handleInvisible();");
+    runHostScript(host.handle_invisible);
     expectShown("window hidden", { "feed-panel": false });
     runHostScript("ZEV.client.handleVisible();");
     expectPosts("#feed-button", []);
@@ -170,7 +175,8 @@
       password: "s3 cret", callback_function: "onProxySettingsSaved"
     }]);
     if (posted.length === 1) {
-      runHostScript(posted[0].callback_function + "(true);");
+      expectEqual("the callback the host runs", host.proxy_saved, posted[0].callback_function + "(true);");
+      runHostScript(host.proxy_saved);
       expectEqual("proxy settings saved", text("proxy-result"), "Proxy settings saved.");
     }
   }
@@ -197,20 +203,17 @@
     expectPosts("#start-session-button", [
       { event: "start_stillhour", duration: 25, duration_unit: "minutes", is_timer: "false" }]);
 
-    runHostScript('ZEV.client.setGlobalState( {"expiration":1781251500,"start_time_epoch":' +
-      '1781250000,"state":{"block_apps_sites":true,"is_timer":false},"state_type":2,' +
-      '"updated_at_epoch":1781250000} )');
+    runHostScript(host.focus_session_state);
     expectShown("focus session started", { "session": true, "session-chooser": false });
     expectEqual("session kind", text("session-kind"), "Focus session");
     expectEqual("session end shown", text("session-until").indexOf("Until") === 0, true);
 
-    runHostScript('ZEV.client.timerTick({"display":"00:24:59","kind":"focus_session",' +
-      '"percentComplete":0.0007,"secondsRemaining":1499,"secondsSinceStart":1});');
+    runHostScript(host.timer_tick);
     expectEqual("timer text", text("timer-display"), "00:24:59");
-    expectEqual("progress", Math.abs(element("timer-progress").value - 0.0007) < 1e-9, true);
+    expectEqual("progress", Math.abs(element("timer-progress").value - 1 / 1500) < 1e-9, true);
     expectShown("focus progress", { "timer-progress": true });
 
-    runHostScript("ZEV.client.openFocusSessionWindow();");
+    runHostScript(host.open_focus_session_window);
     expectEqual("focus during a session", document.activeElement.id, "stop-session-button");
     expectPosts("#stop-session-button", [{ event: "start_stillhour", duration: 0 }]);
     expectShown("session stopped", { "session": false, "session-chooser": true });
@@ -220,7 +223,7 @@
     expectShown("timer running", { "session": true, "timer-progress": false });
     expectEqual("timer kind", text("session-kind"), "Timer");
     expectEqual("timer text", text("timer-display"), "00:00:05");
-    runHostScript("ZEV.client.swapFocus(false);");
+    runHostScript(host.focus_ended);
     expectShown("timer ended", { "session": false, "session-chooser": true });
     runHostScript("ZEV.client.openFocusSessionWindow();");
     expectEqual("focus without a session", document.activeElement.id, "start-session-button");
@@ -242,7 +245,7 @@
       expectShown("resumed", { "pause-state": false, "pause-controls": true });
     });
     click('[data-pause="15"]');
-    runHostScript("ZEV.client.swapPause(false);");
+    runHostScript(host.pause_ended);
     expectShown("pause ended by the host", { "pause-state": false, "pause-controls": true });
   }
 

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Loads the Assistant page in headless Chromium with a stand-in for the window host and passes
 # when every check of page_checks.js passed; prints each failed check otherwise.
-#   run_in_chromium.sh PAGE WORK_FOLDER signed_in|signed_out
-# The page gets, right after <head>, the host shim and the host-key script the window host
-# registers (with a key when signed in, null when signed out); the checks go before </body>.
+#   run_in_chromium.sh PAGE WORK_FOLDER signed_in|signed_out HOST_SCRIPTS_TOOL
+# The page gets, right after <head>, the host shim and the two scripts the window host
+# registers: the host-key script (with a key when signed in, null when signed out) and the
+# resize acknowledgement. HOST_SCRIPTS_TOOL prints every script as the client builds it; the
+# checks go before </body>.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 page=$1
 work=$2
 mode=$3
+host_scripts_tool=$4
 
 case $mode in
   signed_in) key_literal='"D1"' ;;
   signed_out) key_literal=null ;;
-  *) echo "usage: $0 PAGE WORK_FOLDER signed_in|signed_out" >&2; exit 2 ;;
+  *) echo "usage: $0 PAGE WORK_FOLDER signed_in|signed_out HOST_SCRIPTS_TOOL" >&2; exit 2 ;;
 esac
 command -v chromium >/dev/null || { echo "chromium is not installed: run scripts/setup" >&2; exit 1; }
 for marker in '<head>' '</body>'; do
@@ -32,8 +35,10 @@ body_scripts=$work/body_$mode.html
   echo "<script>"
   cat "$here/host_shim.js"
   echo "window.hostShim.hostKey = $key_literal;"
+  "$host_scripts_tool"
   echo "</script>"
-  echo "<script>(function(){var hostKey=$key_literal;var stored;Object.defineProperty(window,'ZTDATA',{configurable:true,enumerable:true,get:function(){return stored;},set:function(v){if(v&&typeof v==='object'){v.analytic_api_key=hostKey;}stored=v;}});})();</script>"
+  echo "<script>(0, eval)(window.hostScripts.host_key_$mode);</script>"
+  echo "<script>(0, eval)(window.hostScripts.resize_acknowledge);</script>"
 } > "$head_scripts"
 {
   echo "<script>"
