@@ -17,8 +17,6 @@ inline constexpr const char* focus_ended = "ZEV.client.swapFocus(false);";
 inline constexpr const char* pause_ended = "ZEV.client.swapPause(false);";
 inline constexpr const char* handle_visible = "ZEV.client.handleVisible();";
 inline constexpr const char* handle_invisible = "ZEV.client.handleInvisible();";
-inline constexpr const char* ping = "ZEV.client.ping()";
-inline constexpr const char* reload = "location.reload();";
 }  // namespace page_scripts
 
 // `text` as a JSON string literal; bytes that are not UTF-8 become U+FFFD.
