@@ -90,8 +90,10 @@ void ui::display_tray_icon(const std::optional<timer_display>& timer) {
 }
 
 void ui::update_status_text() {
-  // The flag, not a service request: the tick must never wait for the network.
-  const std::optional<std::string> changed = status_line_.update(settings_, settings_.activated, is_paused());
+  // Stored keys count as signed in until the workers' check with the service says otherwise:
+  // the tick must never wait for the network.
+  const bool signed_in = settings_.activated || (!settings_.account_key.get().empty() && !settings_.data_key.get().empty());
+  const std::optional<std::string> changed = status_line_.update(settings_, signed_in, is_paused());
   if (changed) queue_java_script(data_status_script(*changed));
 }
 

@@ -299,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct status_case {
   const char* name;
   bool activated;
+  bool has_account_key;
   bool logging_enabled;
   bool paused;
   const char* expected_key;
@@ -312,6 +313,7 @@ TEST_P(UiStatusLine, ShowsActivationAndPause) {
   const status_case& c = GetParam();
   make_ready();
   settings_.activated = c.activated;
+  if (c.has_account_key) settings_.account_key = std::string("account-key-0123456789");
   settings_.logging_enabled = c.logging_enabled;
   if (c.paused) settings_.paused_until = now() + seconds(600);
   settings_.set_status("", 0);
@@ -322,12 +324,13 @@ TEST_P(UiStatusLine, ShowsActivationAndPause) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, UiStatusLine,
-    ::testing::Values(status_case{"not_activated", false, true, false, "status_message_activation_incomplete"},
-                      status_case{"paused_without_activation", false, true, true,
-                                  "status_message_activation_incomplete"},
-                      status_case{"activated", true, true, false, "status_message_activation_success"},
-                      status_case{"paused", true, true, true, "status_message_is_paused"},
-                      status_case{"disabled_by_admin", true, false, false, "status_message_disabled_by_admin"}),
+    ::testing::Values(
+        status_case{"not_activated", false, false, true, false, "status_message_activation_incomplete"},
+        status_case{"paused_without_activation", false, false, true, true, "status_message_activation_incomplete"},
+        status_case{"activated", true, true, true, false, "status_message_activation_success"},
+        status_case{"keys_not_yet_confirmed", false, true, true, false, "status_message_activation_success"},
+        status_case{"paused", true, true, true, true, "status_message_is_paused"},
+        status_case{"disabled_by_admin", true, true, false, false, "status_message_disabled_by_admin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTick, AStatusTextWithQuotesReachesThePageAsOneStringLiteral) {
