@@ -34,7 +34,7 @@ void store_keys(config& settings, const ZIRudo::Network::API::ActivationResult& 
 
 void replace_assistant_page(ui& host) {
   const ui_services& services = host.services();
-  if (services.reset_page_cache) services.reset_page_cache();
+  call_service(services.reset_page_cache);
   const bool cached = services.refresh_page_cache && services.refresh_page_cache();
   write_debug_log(std::string("[ui::on_activate] successfully cached ztx webview: ") + (cached ? "true" : "false"),
                   log_level::user_interface | log_level::network);

@@ -22,7 +22,7 @@ void post_for_page(ui& host, const nlohmann::json& message) {
     if (!services.post_page_request) return;
     const nlohmann::json answer = services.post_page_request(host.settings().data_key.get(), url, params);
     host.queue_java_script(page_callback_script(callback_function, answer));
-    if (services.pull_and_queue_user_global_state) services.pull_and_queue_user_global_state();
+    call_service(services.pull_and_queue_user_global_state);
   } catch (const ZIRudo::Network::Exception& error) {
     write_debug_log("[Zentlow::UI::Assistant::ajax_post] Caught ZIRudo::Network::Exception: " + error.message,
                     log_level::errors | log_level::network);

@@ -34,10 +34,6 @@ const json& member(const json& message, const char* name) {
   return found == message.end() ? absent : *found;
 }
 
-void call_service(const std::function<void()>& service) {
-  if (service) service();
-}
-
 void pull_global_state(ui& host) { call_service(host.services().pull_and_queue_user_global_state); }
 
 void on_assistant_ready(ui& host, const json&) {

@@ -38,7 +38,7 @@ void ui::show_update_check_result() {
                      "Zentlow Update Check")) {
     return;
   }
-  if (services_.update_from_release_channel) services_.update_from_release_channel();
+  call_service(services_.update_from_release_channel);
 }
 
 void ui::queue_event(ui_event event) { events_.queue_event(std::move(event)); }

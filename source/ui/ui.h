@@ -126,6 +126,8 @@ class ui : public ui_event_sink {
   void refresh_troubleshooting();
   void refresh_help_info();
   bool is_paused() const;
+  // The user's idle time in whole seconds.
+  std::int64_t idle_seconds() const;
 
   bool page_ready_ = false;
   config& settings_;

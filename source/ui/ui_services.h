@@ -34,6 +34,11 @@ struct ui_services {
   std::function<std::string()> connection_test;
 };
 
+// Runs `service` when it is part of this build.
+inline void call_service(const std::function<void()>& service) {
+  if (service) service();
+}
+
 // The services of this process (the daemon's workers, the network, the desktop).
 ui_services process_ui_services();
 

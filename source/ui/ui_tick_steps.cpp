@@ -45,6 +45,8 @@ void ui::run_tick_steps() {
   refresh_help_info();
 }
 
+std::int64_t ui::idle_seconds() const { return services_.idle_seconds ? services_.idle_seconds() : 0; }
+
 bool ui::is_paused() const { return !settings_.logging_enabled || now() < settings_.paused_until.load(); }
 
 void ui::expire_pause() {
@@ -72,12 +74,13 @@ void ui::display_focus_time() {
 }
 
 void ui::display_tray_icon(const std::optional<timer_display>& timer) {
-  if (!is_paused() && timer) {
+  const bool paused = is_paused();
+  if (!paused && timer) {
     set_tray_state_for_timer(*timer);
     return;
   }
   std::int32_t state = TRAY_STATE_NORMAL;
-  if (is_paused()) {
+  if (paused) {
     state = TRAY_STATE_PAUSED;
   } else if (focus_.isInStateOne()) {
     state = TRAY_STATE_BLOCKING;
@@ -102,8 +105,7 @@ void ui::display_offline_time() {
       settings_.current_is_idle_activity || focus_.currentSession().state == FocusManager::state_focus_session) {
     return;
   }
-  const std::int64_t idle = services_.idle_seconds ? services_.idle_seconds() : 0;
-  const std::optional<time_point> away_since = offline_prompt_.observe(idle, settings_.idle_time_away, now());
+  const std::optional<time_point> away_since = offline_prompt_.observe(idle_seconds(), settings_.idle_time_away, now());
   if (!away_since) return;
   queue_java_script(offline_time_window_script(time_to_api_string(*away_since)));
   show_assistant_window();
@@ -145,8 +147,9 @@ void ui::display_timer_tick(const std::optional<timer_display>& timer) {
 void ui::refresh_troubleshooting() {
   if (!is_help_window_visible()) return;
   if (help_mask_.changed(settings_.debug_log_level)) load_help_check_boxes();
-  const std::int64_t idle = services_.idle_seconds ? services_.idle_seconds() : 0;
-  for (const scan_field_text& field : scan_fields_.refresh(settings_, idle)) set_help_field(field.field, field.text);
+  for (const scan_field_text& field : scan_fields_.refresh(settings_, idle_seconds())) {
+    set_help_field(field.field, field.text);
+  }
 }
 
 void ui::refresh_help_info() {

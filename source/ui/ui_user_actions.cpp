@@ -42,7 +42,7 @@ void ui::on_end_pause() {
 void ui::on_sign_out() {
   write_debug_log("[User Action][ui::on_sign_out] User chose to sign out.", log_level::errors);
   hide_assistant_window();
-  if (services_.shove) services_.shove();
+  call_service(services_.shove);
   // The service's addresses survive: they may point at a private deployment.
   const std::string web_host = settings_.url.get();
   const std::string api_host = settings_.api_url.get();
@@ -52,7 +52,7 @@ void ui::on_sign_out() {
   settings_.save();
   inject_host_key_script();
   clear_user_interface_a();
-  if (services_.reset_page_cache) services_.reset_page_cache();
+  call_service(services_.reset_page_cache);
   clear_user_interface_b();
   ui_event reload;
   reload.type = UI_EVENT_RELOAD_ASSISTANT;
