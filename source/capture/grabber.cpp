@@ -28,13 +28,7 @@ std::string grabber::get_extended_info() {
 }
 
 std::string grabber::extended_info(const std::string& process_id, const std::string& application_name) {
-  std::string address = read_address(process_id, application_name);
-  if (!settings().full_urls_enabled) address = get_domain(address, false);
-  if (is_data_whitelisted(settings(), address)) {
-    trace("[grabber]data is whitelisted ");
-    return address;
-  }
-  return non_whitelisted_website;
+  return recordable_address(settings(), read_address(process_id, application_name));
 }
 
 // Tries the chain in order; remembers which grabber read the address (or which failed) as

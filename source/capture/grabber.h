@@ -16,9 +16,6 @@ class config;
 
 // What get_version reports for a program without a readable version.
 constexpr const char* unknown_version = "2.0.0.0";
-// What get_extended_info records for an address that the whitelist rejects.
-constexpr const char* non_whitelisted_website = "non-whitelisted website";
-
 class grabber : public extended_info_source {
  public:
   // Without a factory no application has a web address.

@@ -46,4 +46,11 @@ bool is_data_whitelisted(config& settings, const std::string& text) {
   return false;
 }
 
+std::string recordable_address(config& settings, const std::string& url) {
+  const std::string address = settings.full_urls_enabled ? url : get_domain(url, false);
+  if (!is_data_whitelisted(settings, address)) return non_whitelisted_website;
+  trace("[grabber]data is whitelisted ");
+  return address;
+}
+
 }  // namespace zt

@@ -49,11 +49,14 @@ void extension_connections::set_valid(const handle& connection, bool valid) {
   if (record* found = find(connection)) found->valid = valid;
 }
 
-void extension_connections::set_current_url(const handle& connection, std::string url, time_point reported_at) {
+bool extension_connections::set_current_url(const handle& connection, std::string url, time_point reported_at) {
   std::lock_guard<std::mutex> lock(connections_lock_);
+  const record* sender = find(connection);
+  if (sender == nullptr || !sender->valid) return false;
   current_url_ = std::move(url);
   current_url_connection_ = connection;
   current_url_time_ = reported_at;
+  return true;
 }
 
 extension_server::current_address extension_connections::current_url(time_point at, duration lifetime) {

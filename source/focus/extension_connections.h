@@ -26,7 +26,9 @@ class extension_connections {
   void remove(const handle& connection, const std::string& word);
 
   void set_valid(const handle& connection, bool valid);
-  void set_current_url(const handle& connection, std::string url, time_point reported_at);
+  // Makes `url` the current address; false (nothing changed) unless the connection's hello
+  // was accepted.
+  bool set_current_url(const handle& connection, std::string url, time_point reported_at);
 
   // The current address; fresh while it is no older than `lifetime` at `at` and its
   // connection is still recorded.

@@ -2,24 +2,26 @@
 
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
-#include <websocketpp/config/asio_no_tls.hpp>
-#include <websocketpp/server.hpp>
 
+#include "capture/web_address_rules.h"
 #include "config/config.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
+#include "focus/extension_accept_loop.h"
 #include "focus/extension_connections.h"
+#include "focus/extension_endpoint.h"
 #include "focus/extension_handshake.h"
 #include "focus/extension_messages.h"
 
 namespace zt {
 namespace {
 
-using endpoint = websocketpp::server<websocketpp::config::asio>;
+using endpoint = extension_endpoint;
 using websocketpp::connection_hdl;
 
 constexpr std::uint32_t errors_and_urls = log_level::errors | log_level::url_capturing;
@@ -47,10 +49,11 @@ class extension_server::implementation {
   implementation(config& settings, std::vector<std::uint16_t> ports) : settings_(settings), ports_(std::move(ports)) {}
 
   ~implementation() {
-    if (usage_count_ > 0) shut_down();
+    if (usage_count_ > 0) stop_network_loop();
   }
 
   bool start() {
+    if (shut_down_for_good_) return false;
     if (usage_count_ > 0) {
       ++usage_count_;
       return true;
@@ -71,7 +74,14 @@ class extension_server::implementation {
 
   void stop() {
     if (usage_count_ == 0) return;
-    if (--usage_count_ == 0) shut_down();
+    if (--usage_count_ == 0) stop_network_loop();
+  }
+
+  void shut_down_for_good() {
+    shut_down_for_good_ = true;
+    if (usage_count_ == 0) return;
+    usage_count_ = 0;
+    stop_network_loop();
   }
 
   current_address get_current_url() { return connections_.current_url(now(), address_lifetime); }
@@ -97,6 +107,7 @@ class extension_server::implementation {
     endpoint_.get_alog().set_ostream(&websocketpp_log_stream());
     endpoint_.get_elog().set_ostream(&websocketpp_log_stream());
     endpoint_.init_asio();
+    accept_loop_.emplace(endpoint_);
 #ifndef _WIN32
     // A restart finds its port again although the last run's connections linger in
     // TIME_WAIT. (On Windows the same option would let another program take the port.)
@@ -142,7 +153,7 @@ class extension_server::implementation {
                       errors_and_urls);
       return false;
     }
-    endpoint_.start_accept(error);
+    accept_loop_->start(error);
     if (error) {
       write_debug_log("[websocket_server] Failed to accept on websocket server: " + error.message(), errors_and_urls);
       stop_listening_quietly();
@@ -170,7 +181,7 @@ class extension_server::implementation {
     }
   }
 
-  void shut_down() {
+  void stop_network_loop() {
     // The endpoint is only touched on its own thread while the loop runs.
     asio::post(endpoint_.get_io_service(), [this] { close_listener_and_connections(); });
     network_thread_.join();
@@ -179,6 +190,7 @@ class extension_server::implementation {
 
   void close_listener_and_connections() {
     stopping_ = true;
+    accept_loop_->stop();
     websocketpp::lib::error_code error;
     endpoint_.stop_listening(error);
     if (error) write_debug_log("Failed to stop listening on websocket server: " + error.message(), errors_and_urls);
@@ -215,29 +227,48 @@ class extension_server::implementation {
 
   void fail(connection_hdl connection) {
     const websocketpp::lib::error_code error = endpoint_.get_con_from_hdl(connection)->get_ec();
-    // The accept still waiting when listening stops: no attempt was made. (The transport
-    // hands on asio's own code for it, though it means to translate it.)
-    if (error == asio::error::operation_aborted || error == websocketpp::error::operation_canceled) return;
     write_debug_log("[websocket server] Failed websocket connection attempt: " + error.message(), errors_and_urls);
     connections_.remove(connection, "failed");
   }
 
   void receive(connection_hdl connection, const std::string& payload) {
-    write_debug_log("[websocket server] Incoming message: " + payload, errors_and_urls);
     log_exceptions(
         [&] {
-          const nlohmann::json message = nlohmann::json::parse(payload);
+          const nlohmann::json message = parse_and_log(payload);
           const auto id = extension_messages::message_id(message);
           if (id == extension_messages::hello_id) {
             answer_hello(connection, extension_messages::read_hello(message));
           } else if (id == extension_messages::address_report_id) {
-            if (auto url = extension_messages::reported_url(message)) {
-              connections_.set_current_url(connection, std::move(*url), now());
-            }
+            if (auto url = extension_messages::reported_url(message)) take_address(connection, std::move(*url));
           }
         },
         "Caught std::exception while handling websocket message: ",
         "Caught unknown exception while handling websocket message.");
+  }
+
+  // The debug log may be sent to the service, so a reported address appears there only as
+  // the records would keep it, and only when web capture is being traced.
+  nlohmann::json parse_and_log(const std::string& payload) {
+    const std::string prefix = "[websocket server] Incoming message: ";
+    nlohmann::json message;
+    try {
+      message = nlohmann::json::parse(payload);
+    } catch (const nlohmann::json::exception&) {
+      write_debug_log(prefix + "(not JSON, " + std::to_string(payload.size()) + " bytes)", log_level::url_capturing);
+      throw;
+    }
+    nlohmann::json shown = message;
+    if (auto url = extension_messages::reported_url(message)) shown["url"] = recordable_address(settings_, *url);
+    write_debug_log(prefix + shown.dump(), log_level::url_capturing);
+    return message;
+  }
+
+  // Only an extension that proved it belongs to this user may say what the user browses.
+  void take_address(const connection_hdl& connection, std::string url) {
+    if (!connections_.set_current_url(connection, std::move(url), now())) {
+      write_debug_log("[websocket server] Ignored an address from a connection whose hello was not accepted",
+                      log_level::url_capturing);
+    }
   }
 
   void answer_hello(connection_hdl connection, const extension_messages::hello& hello) {
@@ -256,10 +287,14 @@ class extension_server::implementation {
   config& settings_;
   const std::vector<std::uint16_t> ports_;
   endpoint endpoint_;
+  // Made with the endpoint's asio initialisation.
+  std::optional<extension_accept_loop> accept_loop_;
   bool initialised_ = false;
   std::thread network_thread_;
   // Set on the network thread once the last usage is given back.
   bool stopping_ = false;
+  // Set by the program's exit; start and stop run on one thread at a time.
+  bool shut_down_for_good_ = false;
   // Changed by start and stop only; read by diagnostics on any thread.
   std::atomic<int> usage_count_{0};
   std::atomic<std::uint16_t> port_{0};
@@ -281,6 +316,7 @@ extension_server::~extension_server() = default;
 
 bool extension_server::start() { return impl_->start(); }
 void extension_server::stop() { impl_->stop(); }
+void extension_server::shut_down() { impl_->shut_down_for_good(); }
 extension_server::current_address extension_server::get_current_url() { return impl_->get_current_url(); }
 bool extension_server::broadcast(const std::string& text) { return impl_->broadcast(text); }
 std::uint16_t extension_server::port() const { return impl_->port(); }

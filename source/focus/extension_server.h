@@ -37,6 +37,10 @@ class extension_server {
   bool start();
   // Gives back one usage; the last one stops the server (connections closed with 1000).
   void stop();
+  // At program exit: stops the server whatever usages remain (websocket grabbers that live on
+  // in the daemon still hold theirs) and refuses every later start, so that its network
+  // thread never outlives the program. Later releases do nothing.
+  void shut_down();
 
   struct current_address {
     std::string url;

@@ -23,11 +23,6 @@
 
 namespace zt {
 
-namespace {
-// Whether the daemon's start took a usage of the extension server, which the exit gives back.
-bool extension_server_usage_held = false;
-}  // namespace
-
 std::shared_ptr<daemon> daemon_instance() {
   static const std::shared_ptr<daemon> instance = [] {
     config& settings = config::instance();
@@ -40,7 +35,7 @@ std::shared_ptr<daemon> daemon_instance() {
     seams.blocker = std::make_shared<focus_application_blocker>(focus, settings);
     daemon_start_steps start_steps;
     start_steps.prepare_assistant_page = [&settings] { prepare_assistant_page(settings, ui_instance()); };
-    start_steps.start_extension_server = [&extensions] { return extension_server_usage_held = extensions.start(); };
+    start_steps.start_extension_server = [&extensions] { return extensions.start(); };
     auto activities = std::make_shared<activities_manager>();
     return std::make_shared<daemon>(
         settings, activities, std::make_unique<scanner>(settings, activities, platform_desktop, std::move(seams)),
@@ -49,6 +44,13 @@ std::shared_ptr<daemon> daemon_instance() {
         std::move(start_steps));
   }();
   return instance;
+}
+
+void stop_background_work(daemon& engine, extension_server& extensions, FocusManager& focus) {
+  engine.stop_and_join();
+  extensions.shut_down();
+  engine.write_remaining_activity();
+  focus.waitForBackgroundTasks();
 }
 
 namespace {
@@ -74,10 +76,7 @@ int run_as_only_instance() {
   wait_for_ajax_post();
 
   write_debug_log("  Gui Stopped\n\n", log_level::always);
-  engine->stop_and_join();
-  if (extension_server_usage_held) extension_server_instance().stop();
-  engine->write_remaining_activity();
-  FocusManager::instance().waitForBackgroundTasks();
+  stop_background_work(*engine, extension_server_instance(), FocusManager::instance());
   engine.reset();
   release_uri_buffer();
   return exit_code;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "capture/current_application.h"
+#include "capture/web_address_rules.h"
 #include "config/config.h"
 #include "core/debug_log.h"
 #include "simulated/simulated_desktop.h"

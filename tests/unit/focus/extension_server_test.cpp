@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/debug_log.h"
 #include "extension_fixture.h"
 #include "support/eventually.h"
 #include "support/log_entries.h"
@@ -141,7 +142,7 @@ TEST_F(ExtensionServer, RepliesToTheHelloWithItsVerdict) {
     extension->send_hello(c.account_key, c.protocol_version);
     EXPECT_EQ(extension->next_message(), c.reply) << c.account_key << " " << c.protocol_version;
   }
-  EXPECT_TRUE(debug_log_has(std::string("514:[websocket server] Incoming message: ") +
+  EXPECT_TRUE(debug_log_has(std::string("512:[websocket server] Incoming message: ") +
                             R"({"account_key":"key-1","message_id":0,"protocol_version":2})"));
 }
 
@@ -192,7 +193,7 @@ TEST_F(ExtensionServer, BroadcastsOnlyToExtensionsWhoseHelloWasAccepted) {
 }
 
 TEST_F(ExtensionServer, TheLastReportedAddressIsCurrent) {
-  auto reporting = extension();  // no hello needed
+  auto reporting = signed_in_extension();
   auto other = signed_in_extension();
   report(*reporting, "https://one.test/");
   report(*other, "https://two.test/");
@@ -201,8 +202,60 @@ TEST_F(ExtensionServer, TheLastReportedAddressIsCurrent) {
   EXPECT_TRUE(current.fresh);
 }
 
+TEST_F(ExtensionServer, TakesAddressesOnlyFromExtensionsWhoseHelloWasAccepted) {
+  auto genuine = signed_in_extension();
+  report(*genuine, "https://genuine.test/");
+  struct forger {
+    const char* name;
+    const char* account_key;  // nullptr: no hello at all
+    int protocol_version;
+  };
+  const forger cases[] = {
+      {"no hello", nullptr, 1},
+      {"another account's key", "key-2", 1},
+      {"a newer protocol", testing::account_key, 2},
+  };
+  for (const forger& c : cases) {
+    auto extension = this->extension();
+    if (c.account_key != nullptr) {
+      extension->send_hello(c.account_key, c.protocol_version);
+      ASSERT_EQ(extension->next_message(), refused_reply) << c.name;
+    }
+    extension->send_address("https://forged.test/");
+    // Messages of one connection are handled in order: once this hello is answered, the
+    // address before it has been handled too.
+    extension->send_hello("key-2");
+    ASSERT_EQ(extension->next_message(), refused_reply) << c.name;
+    EXPECT_EQ(server.get_current_url().url, "https://genuine.test/") << c.name;
+  }
+  EXPECT_TRUE(
+      debug_log_has("512:[websocket server] Ignored an address from a connection whose hello was not accepted"));
+}
+
+TEST_F(ExtensionServer, LogsReportedAddressesOnlyAsTheRecordsKeepThem) {
+  settings.debug_log_level = log_level::errors | log_level::url_capturing;
+  auto extension = signed_in_extension();
+  settings.full_urls_enabled = false;
+  report(*extension, "https://news.test/today?q=secret");
+  settings.full_urls_enabled = true;
+  settings.whitelist_enabled = true;
+  settings.whitelist.set({"docs.test"});
+  report(*extension, "https://private.test/diary");
+  settings.whitelist_enabled = false;
+
+  EXPECT_TRUE(debug_log_has(R"(512:[websocket server] Incoming message: {"message_id":2,"url":"https://news.test"})"));
+  EXPECT_TRUE(debug_log_has(
+      R"(512:[websocket server] Incoming message: {"message_id":2,"url":"non-whitelisted website"})"));
+  EXPECT_FALSE(debug_log_mentions("secret"));
+  EXPECT_FALSE(debug_log_mentions("diary"));
+  // Nothing of the messages is written at the default level.
+  settings.debug_log_level = log_level::errors;
+  report(*extension, "https://plain.test/");
+  EXPECT_FALSE(debug_log_mentions("plain.test"));
+}
+
 TEST_F(ExtensionServer, AnAddressIsFreshForThreeMinutes) {
-  auto reporting = extension();
+  auto reporting = signed_in_extension();
   report(*reporting, "https://news.test/");
   time.advance(seconds(180));
   EXPECT_TRUE(server.get_current_url().fresh);
@@ -212,7 +265,7 @@ TEST_F(ExtensionServer, AnAddressIsFreshForThreeMinutes) {
 }
 
 TEST_F(ExtensionServer, ClosingTheReportingConnectionClearsTheAddress) {
-  auto reporting = extension();
+  auto reporting = signed_in_extension();
   auto bystander = extension();
   report(*reporting, "https://news.test/");
   bystander.reset();

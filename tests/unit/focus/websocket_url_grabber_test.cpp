@@ -45,7 +45,7 @@ TEST_F(WebsocketGrabber, HandsOnTheFreshAddress) {
   auto chrome = grabber();
   EXPECT_EQ(chrome->get_extended_info(), "");
 
-  auto extension = this->extension();
+  auto extension = signed_in_extension();
   report(*extension, "https://news.test/");
   EXPECT_EQ(chrome->get_extended_info(), "https://news.test/");
 
@@ -55,7 +55,7 @@ TEST_F(WebsocketGrabber, HandsOnTheFreshAddress) {
 
 TEST_F(WebsocketGrabber, ForgetsTheAddressOfAClosedConnection) {
   auto chrome = grabber();
-  auto extension = this->extension();
+  auto extension = signed_in_extension();
   report(*extension, "https://news.test/");
   extension->close();
   // The server learns of the close a moment after the extension.

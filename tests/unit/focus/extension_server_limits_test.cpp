@@ -1,0 +1,117 @@
+// What local processes cannot do to the extension server: take every descriptor of the client
+// with connections, or make it spin and flood the log once descriptors run out.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/debug_log.h"
+#include "extension_fixture.h"
+#include "focus/extension_accept_loop.h"
+#include "support/eventually.h"
+#include "support/log_entries.h"
+
+namespace zt {
+namespace {
+
+using testing::debug_log_entries;
+using testing::debug_log_has;
+using testing::eventually;
+using testing::extension_test_client;
+
+std::size_t entries_mentioning(const std::string& text) {
+  std::size_t count = 0;
+  for (const std::string& entry : debug_log_entries()) {
+    if (entry.find(text) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+class ExtensionServerLimits : public testing::ExtensionFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.start()); }
+};
+
+TEST_F(ExtensionServerLimits, RefusesConnectionsBeyondTheLimitUntilOneCloses) {
+  std::vector<std::unique_ptr<extension_test_client>> open;
+  for (std::size_t i = 0; i < extension_accept_loop::connection_limit; ++i) open.push_back(extension());
+  ASSERT_FALSE(::testing::Test::HasFailure());
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    extension_test_client refused;
+    EXPECT_FALSE(refused.connect(server.port())) << attempt;
+  }
+  EXPECT_EQ(entries_mentioning("Refused a connection"), 1u) << "one line for a streak of refusals";
+  EXPECT_TRUE(debug_log_has("514:[websocket server] Refused a connection: 64 connections are open"));
+
+  open.front().reset();
+  EXPECT_TRUE(eventually([&] {
+    extension_test_client late;
+    return late.connect(server.port());
+  }));
+  // The connections let in are served as before.
+  open.back()->send_hello(testing::account_key);
+  EXPECT_EQ(open.back()->next_message(), testing::accepted_reply);
+}
+
+// Takes every free descriptor of the process below a lowered limit; gives them back at the end.
+class exhausted_descriptors {
+ public:
+  exhausted_descriptors() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 512);
+    setrlimit(RLIMIT_NOFILE, &lowered);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.push_back(fd);
+  }
+  ~exhausted_descriptors() {
+    for (const int fd : taken_) ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+  exhausted_descriptors(const exhausted_descriptors&) = delete;
+  exhausted_descriptors& operator=(const exhausted_descriptors&) = delete;
+
+ private:
+  rlimit saved_{};
+  std::vector<int> taken_;
+};
+
+TEST_F(ExtensionServerLimits, WaitsBeforeAcceptingAgainWhileTheProcessIsOutOfDescriptors) {
+  // The debug log keeps its file open; make sure it has it before the descriptors run out.
+  write_debug_log("before the descriptors run out", log_level::errors);
+  // The connecting side needs its socket before there are none left.
+  const int waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(waiting, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(server.port());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  {
+    exhausted_descriptors none_left;
+    // The kernel completes the connection; the server cannot accept it.
+    ASSERT_EQ(::connect(waiting, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::this_thread::sleep_for(extension_accept_loop::retry_delay * 3 / 2);
+  }
+  ::close(waiting);
+
+  EXPECT_EQ(entries_mentioning("Failed to accept a connection, trying again every second: Too many open files"), 1u);
+  EXPECT_EQ(entries_mentioning("Failed websocket connection attempt"), 0u);
+  // With descriptors back, the server serves again.
+  EXPECT_TRUE(eventually([&] {
+    extension_test_client later;
+    return later.connect(server.port());
+  }));
+}
+
+}  // namespace
+}  // namespace zt
