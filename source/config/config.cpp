@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +36,35 @@ std::string read_whole_stream(std::istream& in) {
   return contents.str();
 }
 
+// The settings a file holds; throws when it cannot be read or holds no JSON object. The
+// parser's message names the line and column of the first fault.
+ZIRudo::DynamicStructure read_settings_file(const std::string& path) {
+  filesystem::ifstream in(path, std::ios::in | std::ios::binary);
+  if (!in.is_open()) throw std::runtime_error("the file cannot be opened for reading");
+  const nlohmann::json parsed = nlohmann::json::parse(read_whole_stream(in));
+  if (!parsed.is_object()) {
+    throw std::runtime_error(std::string("the file holds a JSON ") + parsed.type_name() + ", not an object of settings");
+  }
+  return ZIRudo::DynamicStructure::FromJson(parsed);
+}
+
+bool file_is_missing(const std::string& path) {
+  std::error_code error;
+  const bool exists = std::filesystem::exists(filesystem::native_path(path), error);
+  // When the answer itself fails, the file may well be there.
+  return !exists && !error;
+}
+
+// `wanted`, or the first of `wanted`-2, `wanted`-3 ... that does not exist yet.
+std::string unused_path(const std::string& wanted) {
+  std::string candidate = wanted;
+  std::error_code error;
+  for (int suffix = 2; std::filesystem::exists(filesystem::native_path(candidate), error); ++suffix) {
+    candidate = wanted + "-" + std::to_string(suffix);
+  }
+  return candidate;
+}
+
 // A name no other writer of this process or of another process uses at the same moment.
 std::string temporary_sibling(const std::string& path) {
   static std::atomic<unsigned> counter{0};
@@ -55,9 +86,13 @@ config& config::instance() {
   if (config* existing = the_instance.load(std::memory_order_acquire)) return *existing;
   auto* created = new config(settings_file_path(), base_config_path());  // lives until exit
   the_instance.store(created, std::memory_order_release);
-  created->load_from_disk(created->settings_path_);
-  if (created->first_time_running) created->load_from_disk(created->base_config_path_);
+  created->load_files();
   return *created;
+}
+
+void config::load_files() {
+  load_from_disk(settings_path_);
+  if (first_time_running) load_from_disk(base_config_path_);
 }
 
 void config::set_defaults() {
@@ -134,30 +169,52 @@ void config::load(const ZIRudo::DynamicStructure& settings) {
 }
 
 bool config::load_from_disk(const std::string& path) {
-  filesystem::ifstream in(path, std::ios::in);
-  if (!in.is_open()) {
+  const bool is_settings_file = path == settings_path_;
+  if (file_is_missing(path)) {
     save();
-    write_debug_log("[config:load_from_disk] Unable to open configuration file for reading - using defaults",
+    write_debug_log(std::string("[config:load_from_disk] Unable to open configuration file for reading - ") +
+                        (is_settings_file ? "using defaults: " : "no base settings to add: ") + path,
                     log_level::errors);
     return false;
   }
   try {
-    const ZIRudo::DynamicStructure settings = parse_settings_text(read_whole_stream(in));
-    if (settings.GetType() != ZIRudo::DynamicStructure::NilType) load(settings);
+    load(read_settings_file(path));
     return true;
   } catch (const std::exception& error) {
-    set_defaults();
-    set_status(status_text("status_message_corrupt_config"), 1);
     write_debug_log(std::string("[config:load_from_json_on_disk] Caught std::exception loading config: ") +
                         error.what(),
                     log_level::errors | log_level::debug);
   } catch (...) {
-    set_defaults();
-    set_status(status_text("status_message_corrupt_config"), 1);
+    // Handled as above; there is no message to log.
   }
+  if (is_settings_file) {
+    replace_damaged_settings();
+  } else {
+    // Not the client's own file: it stays where it is, and the settings read so far stand.
+    write_debug_log("[config:load_from_disk] Ignoring the damaged configuration file " + path, log_level::errors);
+  }
+  return false;
+}
+
+void config::replace_damaged_settings() {
+  set_defaults();
+  set_status(status_text("status_message_corrupt_config"), 1);
   write_debug_log("[config:load_from_json_on_disk] Error reading configuration file - resetting to default configuration",
                   log_level::errors);
-  return false;
+  // The damaged file may hold the user's keys: it is moved aside before the defaults can be saved
+  // over it.
+  const std::string kept = unused_path(settings_path_ + ".damaged-" + time_to_iso_string(now()));
+  std::error_code error;
+  std::filesystem::rename(filesystem::native_path(settings_path_), filesystem::native_path(kept), error);
+  if (!error) {
+    write_debug_log("[config:load_from_disk] Kept the damaged configuration file " + settings_path_ + " as " + kept,
+                    log_level::errors);
+    return;
+  }
+  save_enabled = false;
+  write_debug_log("[config:load_from_disk] Unable to move the damaged configuration file " + settings_path_ +
+                      " aside (" + error.message() + ") - settings will not be saved over it",
+                  log_level::errors);
 }
 
 ZIRudo::DynamicStructure config::to_structure() const {

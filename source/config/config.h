@@ -58,6 +58,9 @@ class config {
   void set_defaults();
   void load(const ZIRudo::DynamicStructure& settings);
   bool load_from_disk(const std::string& path);
+  // What creating the instance loads: the settings file, then on a first run the base
+  // configuration over it.
+  void load_files();
   void save();
 
   bool is_authenticated() const;
@@ -153,6 +156,9 @@ class config {
     std::string user_name;
   };
 
+  // Sets the defaults with the corrupt-configuration status, keeping the unreadable settings
+  // file under another name so that no save can overwrite it.
+  void replace_damaged_settings();
   ZIRudo::DynamicStructure to_structure() const;
   void activate_enterprise();
   void activate_silently();

@@ -14,8 +14,13 @@ enum class save_rule {
   with_team_key_when_true,  // as above, and only when the flag is set
 };
 
-// `visit` has overloads text, flag, integer, mask, span (a duration), moment (a time point),
-// team_mode, list and mirrors; each receives the key, the field and its save rule.
+// The shortest wait between two scans, pushes or pulls. A zero wait runs a loop back to back,
+// flooding the service with requests and the debug log with lines.
+constexpr duration shortest_interval = seconds(1);
+
+// `visit` has overloads text, flag, integer, mask, span (a duration), interval (a duration
+// that paces a loop, never below shortest_interval), moment (a time point), team_mode, list
+// and mirrors; each receives the key, the field and its save rule.
 template <class Config, class Visitor>
 void visit_settings(Config& c, Visitor& visit) {
   visit.text("ux", c.ux, save_rule::always);
@@ -26,11 +31,11 @@ void visit_settings(Config& c, Visitor& visit) {
   visit.text("enterprise_feedback_url", c.enterprise_feedback_url, save_rule::with_team_key);
   visit.flag("enterprise_flag_for_uninstall", c.enterprise_flag_for_uninstall, save_rule::with_team_key_when_true);
   visit.span("focus_session_default_length", c.focus_session_default_length, save_rule::always);
-  visit.span("scan_interval", c.scan_interval, save_rule::always);
+  visit.interval("scan_interval", c.scan_interval, save_rule::always);
   visit.span("scan_partial_split_interval", c.scan_partial_split_interval, save_rule::always);
-  visit.span("push_interval", c.push_interval, save_rule::always);
+  visit.interval("push_interval", c.push_interval, save_rule::always);
   visit.span("push_initial_interval", c.push_initial_interval, save_rule::always);
-  visit.span("pull_interval", c.pull_interval, save_rule::always);
+  visit.interval("pull_interval", c.pull_interval, save_rule::always);
   visit.span("pull_initial_interval", c.pull_initial_interval, save_rule::always);
   visit.text("url", c.url, save_rule::always);
   visit.text("api_url", c.api_url, save_rule::always);

@@ -15,6 +15,7 @@ class settings_writer {
   void integer(const char* key, const std::atomic<std::int64_t>& field, save_rule rule);
   void mask(const char* key, const std::atomic<std::uint32_t>& field, save_rule rule);
   void span(const char* key, const std::atomic<duration>& field, save_rule rule);
+  void interval(const char* key, const std::atomic<duration>& field, save_rule rule) { span(key, field, rule); }
   void moment(const char* key, const std::atomic<time_point>& field, save_rule rule);
   void team_mode(const char* key, const std::atomic<std::int64_t>& field, save_rule rule);
   void list(const char* key, const guarded<std::vector<std::string>>& field, save_rule rule);

@@ -9,6 +9,7 @@
 #include <locale>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -180,6 +181,17 @@ duration duration_from_string(const std::string& text) {
                       std::to_string(fields.tm_sec) + " " + std::to_string(total),
                   log_level::user4);
   return seconds(total);
+}
+
+std::optional<duration> parse_duration(const std::string& text) {
+  static const std::regex form("([0-9]{1,2}):([0-9]{1,2}):([0-9]{1,2})");
+  std::smatch fields;
+  if (!std::regex_match(text, fields, form)) return std::nullopt;
+  const int hours = std::stoi(fields[1]);
+  const int minutes = std::stoi(fields[2]);
+  const int secs = std::stoi(fields[3]);
+  if (hours > 23 || minutes > 59 || secs > 59) return std::nullopt;
+  return seconds(std::int64_t{hours} * 3600 + minutes * 60 + secs);
 }
 
 }  // namespace zt

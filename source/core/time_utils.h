@@ -3,6 +3,7 @@
 // Every calendar conversion is made in local time.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zt {
@@ -37,6 +38,11 @@ std::string duration_to_string(duration d);       // "%H:%M:%S", capped at 23:59
 
 time_point time_from_string(const std::string& text);  // "%Y-%m-%d %H:%M:%S"
 duration duration_from_string(const std::string& text);  // "%H:%M:%S"
+
+// Reads exactly three fields of one or two digits, "H:MM:SS" as duration_to_string writes them,
+// with hours below 24 and minutes and seconds below 60; nothing for any other text.
+// duration_from_string takes whatever prefix it can, so "1 second" reads as one hour.
+std::optional<duration> parse_duration(const std::string& text);
 
 // Reads `text` with a strftime-style `pattern` in the classic locale. Fields the text does
 // not reach stay 0; the result is -1 s when the local conversion rejects the date.

@@ -11,39 +11,21 @@
 #include "support/log_entries.h"
 #include "support/test_environment.h"
 #include "ui/string_table.h"
+#include "unit/config/config_files.h"
 
 namespace zt {
 namespace {
 
+using testing::ConfigFiles;
 using testing::debug_log_has;
 using testing::read_file;
 using testing::write_file;
-
-// A configuration over files of its own folder, apart from the process-wide one.
-class ConfigFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = testing::make_scratch_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    settings_path_ = folder_ + "/zentlowd.json";
-  }
-
-  config& fresh_config() {
-    config_ = std::make_unique<config>(settings_path_, folder_ + "/base_config.json");
-    return *config_;
-  }
-
-  nlohmann::json saved() const { return nlohmann::json::parse(read_file(settings_path_)); }
-
-  std::string folder_;
-  std::string settings_path_;
-  std::unique_ptr<config> config_;
-};
 
 TEST_F(ConfigFiles, MissingFileIsCreatedWithTheDefaults) {
   config& settings = fresh_config();
   EXPECT_FALSE(settings.load_from_disk(settings_path_));
   EXPECT_TRUE(debug_log_has(
-      "2:[config:load_from_disk] Unable to open configuration file for reading - using defaults"));
+      "2:[config:load_from_disk] Unable to open configuration file for reading - using defaults: " + settings_path_));
 
   const nlohmann::json file = saved();
   EXPECT_EQ(file["ux"], "zev");
@@ -97,6 +79,8 @@ struct file_case {
   const char* name;
   const char* json;
   std::function<void(const config&)> check;
+  // Lines the debug log holds afterwards, level first.
+  std::vector<std::string> logged = {};
 };
 
 void PrintTo(const file_case& c, std::ostream* out) { *out << c.name; }
@@ -106,8 +90,10 @@ class SettingsFileCases : public ConfigFiles, public ::testing::WithParamInterfa
 TEST_P(SettingsFileCases, AreReadAsTheyShouldBe) {
   write_file(settings_path_, GetParam().json);
   config& settings = fresh_config();
+  reset_debug_log();
   EXPECT_TRUE(settings.load_from_disk(settings_path_));
   GetParam().check(settings);
+  for (const std::string& line : GetParam().logged) EXPECT_TRUE(debug_log_has(line)) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,25 +102,95 @@ INSTANTIATE_TEST_SUITE_P(
         file_case{"DurationText", R"({"scan_interval":"00:00:05"})",
                   [](const config& c) { EXPECT_EQ(c.scan_interval.load(), seconds(5)); }},
         file_case{"DurationAsNumberIsIgnored", R"({"scan_interval":5})",
-                  [](const config& c) { EXPECT_EQ(c.scan_interval.load(), seconds(1)); }},
-        file_case{"WrongTypesAreIgnored", R"({"logging_enabled":"no","idle_time_start":"60","url":7,"whitelist":"a"})",
+                  [](const config& c) { EXPECT_EQ(c.scan_interval.load(), seconds(1)); },
+                  {R"(2:[config:load] ignoring "scan_interval": expected a string, found an integer)"}},
+        file_case{"WrongTypesAreIgnored",
+                  R"({"logging_enabled":"no","idle_time_start":"60","url":7,"whitelist":"a","debug_log_level":2.5,
+                      "enterprise_user_mode":"1","paused_until":false})",
                   [](const config& c) {
                     EXPECT_TRUE(c.logging_enabled.load());
                     EXPECT_EQ(c.idle_time_start.load(), 300);
                     EXPECT_FALSE(c.url.get().empty());
                     EXPECT_TRUE(c.whitelist.get().empty());
+                    EXPECT_EQ(c.debug_log_level.load(), 2u);
+                    EXPECT_EQ(c.enterprise_user_mode.load(), 0);
+                    EXPECT_LT(c.paused_until.load(), now());
+                  },
+                  {R"(2:[config:load] ignoring "logging_enabled": expected a boolean, found a string)",
+                   R"(2:[config:load] ignoring "idle_time_start": expected an integer, found a string)",
+                   R"(2:[config:load] ignoring "url": expected a string, found an integer)",
+                   R"(2:[config:load] ignoring "whitelist": expected an array, found a string)",
+                   R"(2:[config:load] ignoring "debug_log_level": expected an integer, found a fractional number)",
+                   R"(2:[config:load] ignoring "enterprise_user_mode": expected an integer, found a string)",
+                   R"(2:[config:load] ignoring "paused_until": expected a string, found a boolean)"}},
+        file_case{"NullMeansUnsetAndIsNotLogged", R"({"whitelist":null,"url":null,"scan_interval":null})",
+                  [](const config& c) {
+                    EXPECT_TRUE(c.whitelist.get().empty());
+                    EXPECT_FALSE(c.url.get().empty());
+                    EXPECT_FALSE(testing::debug_log_mentions("[config:load] ignoring"));
                   }},
         file_case{"UnsetPauseIsInThePast", R"({"paused_until":"Invalid Time"})",
                   [](const config& c) { EXPECT_LT(c.paused_until.load(), now()); }},
         file_case{"MirrorsSkipNonObjects", R"({"mirrored_accounts":[{"url":"u","account_key":"k"},3,"x"]})",
                   [](const config& c) {
                     EXPECT_EQ(c.mirrored_accounts.get(), (std::vector<mirrored_account>{{"u", "k"}}));
-                  }},
+                  },
+                  {R"(2:[config:load] ignoring entry 1 of "mirrored_accounts": expected an object, found an integer)",
+                   R"(2:[config:load] ignoring entry 2 of "mirrored_accounts": expected an object, found a string)"}},
         file_case{"EmptyObjectKeepsDefaults", "{}",
                   [](const config& c) { EXPECT_EQ(c.push_interval.load(), seconds(180)); }},
         file_case{"IdleActivitiesAreRead", R"({"idle_activities":["zoom","meet.google.com"]})",
                   [](const config& c) {
                     EXPECT_EQ(c.idle_activities.get(), (std::vector<std::string>{"zoom", "meet.google.com"}));
+                  }},
+        // A zero wait between scans, pushes or pulls would run the loop back to back.
+        file_case{"ZeroIntervalsBecomeOneSecond",
+                  R"({"scan_interval":"00:00:00","push_interval":"00:00:00","pull_interval":"0:00:00"})",
+                  [](const config& c) {
+                    EXPECT_EQ(c.scan_interval.load(), seconds(1));
+                    EXPECT_EQ(c.push_interval.load(), seconds(1));
+                    EXPECT_EQ(c.pull_interval.load(), seconds(1));
+                  },
+                  {R"(2:[config:load] "scan_interval" of 00:00:00 is too short - using 00:00:01)",
+                   R"(2:[config:load] "push_interval" of 00:00:00 is too short - using 00:00:01)",
+                   R"(2:[config:load] "pull_interval" of 00:00:00 is too short - using 00:00:01)"}},
+        file_case{"UnparsableDurationsKeepTheirValue",
+                  R"({"scan_interval":"soon","push_interval":"1 second","pull_interval":"-1",
+                      "push_initial_interval":"","focus_session_default_length":"00:30"})",
+                  [](const config& c) {
+                    EXPECT_EQ(c.scan_interval.load(), seconds(1));
+                    EXPECT_EQ(c.push_interval.load(), seconds(180));
+                    EXPECT_EQ(c.pull_interval.load(), seconds(300));
+                    EXPECT_EQ(c.push_initial_interval.load(), seconds(180));
+                    EXPECT_EQ(c.focus_session_default_length.load(), seconds(25 * 60));
+                  },
+                  {R"(2:[config:extract_ptime] could not parse duration: soon ("scan_interval" expects HH:MM:SS) - keeping 00:00:01)",
+                   R"(2:[config:extract_ptime] could not parse duration: 1 second ("push_interval" expects HH:MM:SS) - keeping 00:03:00)",
+                   R"(2:[config:extract_ptime] could not parse duration: -1 ("pull_interval" expects HH:MM:SS) - keeping 00:05:00)",
+                   R"(2:[config:extract_ptime] could not parse duration:  ("push_initial_interval" expects HH:MM:SS) - keeping 00:03:00)",
+                   R"(2:[config:extract_ptime] could not parse duration: 00:30 ("focus_session_default_length" expects HH:MM:SS) - keeping 00:25:00)"}},
+        file_case{"OutOfRangeDurationsKeepTheirValue",
+                  R"({"scan_interval":"00:00:60","push_interval":"24:00:00","pull_interval":"00:60:00",
+                      "pull_initial_interval":"100:00:00"})",
+                  [](const config& c) {
+                    EXPECT_EQ(c.scan_interval.load(), seconds(1));
+                    EXPECT_EQ(c.push_interval.load(), seconds(180));
+                    EXPECT_EQ(c.pull_interval.load(), seconds(300));
+                    EXPECT_EQ(c.pull_initial_interval.load(), seconds(30));
+                  },
+                  {R"(2:[config:extract_ptime] could not parse duration: 00:00:60 ("scan_interval" expects HH:MM:SS) - keeping 00:00:01)",
+                   R"(2:[config:extract_ptime] could not parse duration: 24:00:00 ("push_interval" expects HH:MM:SS) - keeping 00:03:00)",
+                   R"(2:[config:extract_ptime] could not parse duration: 00:60:00 ("pull_interval" expects HH:MM:SS) - keeping 00:05:00)",
+                   R"(2:[config:extract_ptime] could not parse duration: 100:00:00 ("pull_initial_interval" expects HH:MM:SS) - keeping 00:00:30)"}},
+        // Waits before the first push or pull happen once and may be zero.
+        file_case{"ShortFormsAndZeroFirstWaitsAreRead",
+                  R"({"push_interval":"0:05:00","pull_interval":"23:59:59","push_initial_interval":"00:00:00",
+                      "pull_initial_interval":"00:00:03"})",
+                  [](const config& c) {
+                    EXPECT_EQ(c.push_interval.load(), seconds(300));
+                    EXPECT_EQ(c.pull_interval.load(), seconds(86399));
+                    EXPECT_EQ(c.push_initial_interval.load(), 0);
+                    EXPECT_EQ(c.pull_initial_interval.load(), seconds(3));
                   }}),
     [](const ::testing::TestParamInfo<file_case>& info) { return info.param.name; });
 
@@ -154,22 +210,6 @@ TEST_F(ConfigFiles, SslEnabledIsReadButNeverWritten) {
   EXPECT_FALSE(settings.ssl_enabled.load());
   settings.save();
   EXPECT_FALSE(saved().contains("ssl_enabled"));
-}
-
-TEST_F(ConfigFiles, DamagedFileGivesDefaultsAndIsLeftAlone) {
-  for (const std::string& damaged : {std::string(R"({"scan_interval":"00:00:05","ux":)"), std::string(""),
-                                    std::string("\x01\x02 not json")}) {
-    write_file(settings_path_, damaged);
-    config& settings = fresh_config();
-    settings.scan_interval = seconds(9);
-    EXPECT_FALSE(settings.load_from_disk(settings_path_));
-    EXPECT_EQ(settings.scan_interval.load(), seconds(1));
-    EXPECT_EQ(settings.status.get().text, status_text("status_message_corrupt_config"));
-    EXPECT_EQ(settings.status.get().is_error, 1);
-    EXPECT_EQ(read_file(settings_path_), damaged);
-  }
-  EXPECT_TRUE(debug_log_has("2:[config:load_from_json_on_disk] Error reading configuration file - resetting to "
-                            "default configuration"));
 }
 
 TEST_F(ConfigFiles, BaseConfigOverridesOnAFirstRunOnly) {
