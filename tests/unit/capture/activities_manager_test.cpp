@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -14,19 +13,18 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "capture/activity_file_name.h"
-#include "config/config.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/paths.h"
 #include "support/log_entries.h"
 #include "support/manual_clock.h"
 #include "support/test_environment.h"
+#include "unit/capture/activity_files.h"
 
 namespace zt {
 namespace {
@@ -35,59 +33,11 @@ namespace fs = std::filesystem;
 
 const std::regex uuid_pattern("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
 
-class ActivitiesManager : public ::testing::Test {
- protected:
-  void SetUp() override {
-    config::instance().debug_log_level = 0xffff;  // the manager's lines are at levels 128 and 256
-    reset_debug_log();
-  }
-  void TearDown() override { config::instance().debug_log_level = 2; }
-
-  activities_manager manager;
-};
-
-std::string numbered_line(const std::string& source, int number) {
-  return source + ",1.0,,Window " + std::to_string(number) + ",,2024-01-31 14:25:01,2024-01-31 14:27:30,,,,,\r\n";
-}
-
-std::vector<std::string> activity_files() {
-  std::vector<std::string> paths;
-  for (const auto& entry : fs::directory_iterator(activities_directory())) paths.push_back(entry.path().string());
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
-
-std::string gunzip(const std::string& bytes) {
-  z_stream stream{};
-  constexpr int gzip_window_bits = 31;
-  if (inflateInit2(&stream, gzip_window_bits) != Z_OK) throw std::runtime_error("inflateInit2 failed");
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  std::string text;
-  int result = Z_OK;
-  while (result == Z_OK) {
-    char chunk[16384];
-    stream.next_out = reinterpret_cast<Bytef*>(chunk);
-    stream.avail_out = sizeof chunk;
-    result = inflate(&stream, Z_NO_FLUSH);
-    text.append(chunk, sizeof chunk - stream.avail_out);
-  }
-  inflateEnd(&stream);
-  if (result != Z_STREAM_END) throw std::runtime_error("not one whole gzip member");
-  return text;
-}
-
-// The text an activity file holds, unpacked when it is compressed.
-std::string activity_file_text(const std::string& path) {
-  const std::string bytes = testing::read_file(path);
-  return fs::path(path).extension() == ".ztg" ? gunzip(bytes) : bytes;
-}
-
-std::string single_file_text() {
-  const std::vector<std::string> files = activity_files();
-  if (files.size() != 1) throw std::runtime_error(std::to_string(files.size()) + " activity files, not one");
-  return activity_file_text(files.front());
-}
+using testing::activity_file_text;
+using testing::activity_files;
+using testing::blocked_activities_folder;
+using testing::numbered_line;
+using testing::single_file_text;
 
 TEST_F(ActivitiesManager, FlushingAnEmptyLogWritesNoFile) {
   manager.write_current_log_to_disk();
@@ -159,19 +109,6 @@ TEST_F(ActivitiesManager, TheTenThousandthLineWritesTheLogWithoutAFlush) {
   EXPECT_EQ(single_file_text(), expected);
 }
 
-// A plain file where the activities folder belongs makes every write fail.
-class blocked_activities_folder {
- public:
-  blocked_activities_folder() : path_(configuration_directory() + "/activities") {
-    fs::remove_all(path_);
-    testing::write_file(path_, "not a folder");
-  }
-  ~blocked_activities_folder() { fs::remove(path_); }
-
- private:
-  std::string path_;
-};
-
 TEST_F(ActivitiesManager, LinesOfAFailedWriteGoBackBeforeNewerOnes) {
   std::string expected;
   {
@@ -180,15 +117,15 @@ TEST_F(ActivitiesManager, LinesOfAFailedWriteGoBackBeforeNewerOnes) {
       manager.log(numbered_line("before", i));
       expected += numbered_line("before", i);
     }
-    EXPECT_THROW(manager.write_current_log_to_disk(), fs::filesystem_error);
+    EXPECT_FALSE(manager.write_current_log_to_disk());
     EXPECT_EQ(manager.pending_lines(), 3u);
     for (int i = 0; i < 2; ++i) {
       manager.log(numbered_line("after", i));
       expected += numbered_line("after", i);
     }
-    EXPECT_THROW(manager.write_current_log_to_disk(), fs::filesystem_error);
+    EXPECT_FALSE(manager.write_current_log_to_disk());
   }
-  manager.write_current_log_to_disk();
+  EXPECT_TRUE(manager.write_current_log_to_disk());
   EXPECT_EQ(manager.pending_lines(), 0u);
   EXPECT_EQ(single_file_text(), expected);
 }
@@ -200,19 +137,28 @@ TEST_F(ActivitiesManager, AFullLogThatCannotBeWrittenKeepsEveryLineAndRetriesPer
       expected += numbered_line(word, static_cast<int>(i));
     }
   };
+  const auto failed_writes = [] {
+    const std::vector<std::string> entries = testing::debug_log_entries();
+    return std::count_if(entries.begin(), entries.end(), [](const std::string& entry) {
+      return entry.rfind("2:[logger:write_current_log_to_disk] Could not write an activity file: ", 0) == 0;
+    });
+  };
   std::string expected;
   {
     blocked_activities_folder blocked;
     log_lines("code", activities_manager::full_log_lines - 1, expected);
-    EXPECT_THROW(manager.log(numbered_line("full", 0)), fs::filesystem_error);
+    manager.log(numbered_line("full", 0));  // the scanner's call: a failed write must not fail the scan
     expected += numbered_line("full", 0);
+    EXPECT_EQ(failed_writes(), 1);
     EXPECT_EQ(manager.pending_lines(), activities_manager::full_log_lines);
     // The next records are kept without a retry each: one comes only after another full batch.
     log_lines("kept", activities_manager::full_log_lines - 1, expected);
-    EXPECT_THROW(manager.log(numbered_line("batch", 0)), fs::filesystem_error);
+    EXPECT_EQ(failed_writes(), 1);
+    manager.log(numbered_line("batch", 0));
     expected += numbered_line("batch", 0);
+    EXPECT_EQ(failed_writes(), 2);
   }
-  manager.write_current_log_to_disk();  // the pusher's next pass
+  EXPECT_TRUE(manager.write_current_log_to_disk());  // the pusher's next pass
   EXPECT_EQ(manager.pending_lines(), 0u);
   EXPECT_EQ(single_file_text(), expected);
 }

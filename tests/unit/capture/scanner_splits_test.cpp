@@ -102,25 +102,20 @@ TEST_F(ScannerSplits, GoingIdleNeverEndsARecordBeforeItsStart) {
   EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 201), record_line("code", "main.cpp (changed on disk)", 201, 201)));
 }
 
-// A full log that cannot be written fails the scan (the scanning loop counts it); the lines
-// stay in memory and no time is recorded twice once the disk works again.
+// A full log that cannot be written fails no scan (the activities manager reports it); the
+// lines stay in memory and no time is recorded twice once the disk works again.
 TEST_F(ScannerSplits, AFailedWriteOfAFullLogRecordsNoTimeTwice) {
   const std::string activities = configuration_directory() + "/activities";
   std::filesystem::remove_all(activities);
   write_file(activities, "a file where the folder should be");
 
   const simulated_window windows[] = {app_window(200, "firefox.exe", "Inbox"), app_window(100, "code.exe", "main.cpp")};
-  int failed_scans = 0;
   while (second() < int(activities_manager::full_log_lines) + 5) {
     desktop_->show(windows[second() % 2]);
     clock_.advance(seconds(1));
-    try {
-      scan();
-    } catch (const std::exception&) {
-      ++failed_scans;
-    }
+    EXPECT_NO_THROW(scan()) << "at second " << second();
   }
-  EXPECT_GT(failed_scans, 0);
+  EXPECT_GE(activities_->pending_lines(), activities_manager::full_log_lines);
 
   std::filesystem::remove(activities);
   desktop_->show(windows[0]);
