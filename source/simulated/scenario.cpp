@@ -4,6 +4,7 @@
 
 #include "core/file_streams.h"
 #include "simulated/scenario_browser_reading.h"
+#include "simulated/scenario_parsing.h"
 
 namespace zt {
 namespace {
@@ -89,12 +90,7 @@ std::vector<scenario_step> read_steps(const json& steps) {
 }  // namespace
 
 scenario parse_scenario(const std::string& json_text) {
-  json document;
-  try {
-    document = json::parse(json_text);
-  } catch (const json::parse_error& error) {
-    throw scenario_error(std::string("not valid JSON: ") + error.what());
-  }
+  const json document = parse_json(json_text);
   require_object(document, "", {"machine", "steps", "end"});
   scenario read;
   if (const json* machine = find_member(document, "machine")) read.machine = read_machine(*machine);
