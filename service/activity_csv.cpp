@@ -119,7 +119,7 @@ ActivityRow parse_line(const std::string& line) {
 
 }  // namespace
 
-std::vector<ActivityRow> parse_activity_csv(const std::string& text) {
+std::vector<ActivityRow> parse_activity_csv(const std::string& text, std::size_t max_rows) {
   std::vector<ActivityRow> rows;
   std::size_t position = 0;
   for (int line_number = 1; position < text.size(); ++line_number) {
@@ -129,6 +129,9 @@ std::vector<ActivityRow> parse_activity_csv(const std::string& text) {
     position = end == std::string::npos ? text.size() : end + 2;
     if (line.empty()) {
       continue;
+    }
+    if (rows.size() == max_rows) {
+      throw TooManyRows("more than " + std::to_string(max_rows) + " rows");
     }
     try {
       rows.push_back(parse_line(line));

@@ -70,7 +70,11 @@ void activate(const httplib::Request& request, httplib::Response& response, Stor
 
 void activate_with_token(const httplib::Request& request, httplib::Response& response,
                          Store& store) {
-  const json body = json::parse(request.body, nullptr, false);
+  const auto parsed = read_json_body(request, response);
+  if (!parsed) {
+    return;
+  }
+  const json& body = *parsed;
   if (!body.is_object()) {
     reply_error(response, 400, "The body must be a JSON object");
     return;

@@ -18,9 +18,19 @@ using nlohmann::json;
 
 namespace {
 
-// The client starts a new file at 10000 lines; this leaves ample room for long titles.
-constexpr std::size_t kMaxActivityFileBytes = 64 * 1024 * 1024;
+// The client starts a new file at 10000 lines: a file past these bounds is none of its own,
+// and they keep what one upload costs in memory small. The size leaves room for 10000 lines
+// of over 800 bytes, long titles and addresses included.
+constexpr std::size_t kMaxActivityRows = 20000;
+constexpr std::size_t kMaxActivityFileBytes = 8 * 1024 * 1024;
 constexpr std::size_t kMaxFileUuidLength = 200;
+
+// Answered like a malformed file, with code 1: the client then shows this message as its
+// status and keeps the file. An HTTP error would show it a generic text instead, and success
+// would make it delete records that were never stored; no answer makes it drop a file unsent.
+void refuse_oversized_file(httplib::Response& response, const std::string& what) {
+  reply_result(response, kBadRequest, "Activity file too large: " + what);
+}
 
 void collect(const httplib::Request& request, httplib::Response& response, Store& store) {
   const auto caller = authenticate_form(request, response, store.accounts());
@@ -36,11 +46,20 @@ void collect(const httplib::Request& request, httplib::Response& response, Store
   try {
     if (form_value(request, "gz") == "1") {
       text = gunzip(text, kMaxActivityFileBytes);
+    } else if (text.size() > kMaxActivityFileBytes) {
+      refuse_oversized_file(response,
+                            "more than " + std::to_string(kMaxActivityFileBytes) + " bytes");
+      return;
     }
-    const auto rows = parse_activity_csv(text);
-    const bool stored = store.received().store_activity_upload(caller->account.id,
-                                                               caller->device_id, file_uuid, rows);
-    reply_success(response, json{{"stored_rows", stored ? rows.size() : 0}});
+    const auto rows = parse_activity_csv(text, kMaxActivityRows);
+    const StoredUpload stored = store.received().store_activity_upload(
+        caller->account.id, caller->device_id, file_uuid, rows);
+    reply_success(response, json{{"stored_rows", stored.stored_rows},
+                                 {"duplicate_rows", stored.duplicate_rows}});
+  } catch (const GzipTooLarge& error) {
+    refuse_oversized_file(response, error.what());
+  } catch (const TooManyRows& error) {
+    refuse_oversized_file(response, error.what());
   } catch (const GzipError& error) {
     reply_result(response, kBadRequest, std::string("Invalid gzip data: ") + error.what());
   } catch (const CsvError& error) {
@@ -48,15 +67,24 @@ void collect(const httplib::Request& request, httplib::Response& response, Store
   }
 }
 
+// The client reads only the status of this exchange and empties its log on 200, so a refusal
+// must be an error status, or the log would be lost unseen; the body says why, as "c" does
+// for the other form exchanges.
 void debug_log(const httplib::Request& request, httplib::Response& response, Store& store) {
-  // Accepted without a valid key: a user who cannot sign in may well be the one sending it.
+  const std::string account_key = form_value(request, "account_key");
+  if (!store.accounts().find_by_account_key(account_key)) {
+    reply_json(response, 401,
+               json{{"c", json::array({kInvalidKey, "Invalid account key"})},
+                    {"error", "Invalid account key"}});
+    return;
+  }
   if (!has_form_value(request, "debug_log")) {
     reply_result(response, kBadRequest, "An upload needs a \"debug_log\" field");
     return;
   }
-  store.received().add_debug_log(
-      DebugLogUpload{form_value(request, "account_key"), form_value(request, "computer_name"),
-                     form_value(request, "os_username"), form_value(request, "debug_log")});
+  store.received().add_debug_log(DebugLogUpload{account_key, form_value(request, "computer_name"),
+                                                form_value(request, "os_username"),
+                                                form_value(request, "debug_log")});
   reply_success(response);
 }
 
@@ -68,12 +96,10 @@ void with_json_body(const httplib::Request& request, httplib::Response& response
   if (!account) {
     return;
   }
-  const json body = json::parse(request.body, nullptr, false);
-  if (body.is_discarded()) {
-    reply_error(response, 400, "The body must be JSON");
-    return;
+  const auto body = read_json_body(request, response);
+  if (body) {
+    handle(*account, *body);
   }
-  handle(*account, body);
 }
 
 void timezone_event(const httplib::Request& request, httplib::Response& response, Store& store) {

@@ -2,12 +2,15 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "exchange.h"
 #include "faults.h"
 #include "global_state.h"
+#include "json_body.h"
 #include "json_members.h"
 #include "store.h"
 #include "unix_time.h"
@@ -52,7 +55,7 @@ httplib::Server::Handler control(const std::string& token, ControlHandler handle
     }
     try {
       const bool parse = kind == Body::json && !request.body.empty();
-      const json body = parse ? json::parse(request.body) : json();
+      const json body = parse ? parse_json_body(request.body) : json();
       reply_json(response, 200, handler(request, body));
     } catch (const NotFound& error) {
       reply_error(response, 404, error.what());
@@ -124,10 +127,43 @@ json account_snapshot(Store& store, const Account& account) {
               {"assistant_posts", store.received().assistant_posts(account.id)}};
 }
 
-json activities(Store& store, const Account& account) {
+// The listing comes in pages: an account may hold more rows than one reply should carry.
+constexpr std::int64_t kDefaultActivityPage = 1000;
+constexpr std::int64_t kMaxActivityPage = 10000;
+
+// A whole-number query parameter of at least `minimum`; `fallback` when absent.
+std::int64_t count_parameter(const httplib::Request& request, const char* name,
+                             std::int64_t minimum, std::int64_t fallback) {
+  if (!request.has_param(name)) {
+    return fallback;
+  }
+  const std::string text = request.get_param_value(name);
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < minimum) {
+    throw std::invalid_argument("\"" + std::string(name) +
+                                "\" must be a whole number of at least " + std::to_string(minimum));
+  }
+  return value;
+}
+
+// One page of the account's stored rows, after the row "after" (the start when absent), and in
+// "next" the path of the page that follows, or null on the last page.
+json activities(Store& store, const httplib::Request& request) {
+  const Account account = account_named(store, request.get_param_value("account_key"));
+  const std::int64_t after = count_parameter(request, "after", 0, 0);
+  const std::int64_t limit =
+      std::min(count_parameter(request, "limit", 1, kDefaultActivityPage), kMaxActivityPage);
+  // One row more than the page tells whether another page follows.
+  auto stored = store.received().activities(account.id, after, limit + 1);
+  const bool more = static_cast<std::int64_t>(stored.size()) > limit;
+  if (more) {
+    stored.pop_back();
+  }
   json rows = json::array();
-  for (const auto& activity : store.received().activities(account.id)) {
-    rows.push_back({{"application", activity.row.application},
+  for (const auto& activity : stored) {
+    rows.push_back({{"id", activity.id},
+                    {"application", activity.row.application},
                     {"version", activity.row.version},
                     {"title", activity.row.title},
                     {"extended_info", activity.row.extended_info},
@@ -138,7 +174,11 @@ json activities(Store& store, const Account& account) {
                     {"computer_name", activity.computer_name},
                     {"os_username", activity.os_username}});
   }
-  return json{{"activities", rows}};
+  const json next =
+      more ? json("/control/activities?account_key=" + account.account_key +
+                  "&after=" + std::to_string(stored.back().id) + "&limit=" + std::to_string(limit))
+           : json();
+  return json{{"activities", rows}, {"next", next}};
 }
 
 json set_block_list(Store& store, const json& body) {
@@ -268,10 +308,10 @@ void register_control_routes(httplib::Server& server, Store& store, FaultInjecto
                   faults.clear();
                   return json::object();
                 }));
-  server.Get(
-      "/control/activities", with_token([&store](const httplib::Request& request, const json&) {
-        return activities(store, account_named(store, request.get_param_value("account_key")));
-      }));
+  server.Get("/control/activities",
+             with_token([&store](const httplib::Request& request, const json&) {
+               return activities(store, request);
+             }));
 }
 
 }  // namespace zentlow_service

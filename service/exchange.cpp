@@ -1,5 +1,6 @@
 #include "exchange.h"
 
+#include "json_body.h"
 #include "result_codes.h"
 
 namespace zentlow_service {
@@ -15,6 +16,15 @@ std::string form_value(const httplib::Request& request, const std::string& name)
 
 bool has_form_value(const httplib::Request& request, const std::string& name) {
   return request.has_file(name) || request.has_param(name);
+}
+
+std::optional<json> read_json_body(const httplib::Request& request, httplib::Response& response) {
+  try {
+    return parse_json_body(request.body);
+  } catch (const JsonBodyError& error) {
+    reply_error(response, 400, error.what());
+    return std::nullopt;
+  }
 }
 
 Device device_from_form(const httplib::Request& request) {

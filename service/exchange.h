@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "account_store.h"
@@ -14,6 +15,10 @@ namespace zentlow_service {
 // parameter. Empty when absent.
 std::string form_value(const httplib::Request& request, const std::string& name);
 bool has_form_value(const httplib::Request& request, const std::string& name);
+
+// The body as JSON. Answers 400 and returns nothing when it is no JSON or nests too deeply.
+std::optional<nlohmann::json> read_json_body(const httplib::Request& request,
+                                             httplib::Response& response);
 
 // The device named by the common form fields ("computer_name", "os_username",
 // "client_version") and the "computer[...]" fields of an activation.

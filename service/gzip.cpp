@@ -45,7 +45,7 @@ std::string gunzip(const std::string& compressed, std::size_t max_size) {
     }
     const std::size_t produced = sizeof buffer - stream.avail_out;
     if (output.size() + produced > max_size) {
-      throw GzipError("decompressed data too large");
+      throw GzipTooLarge("unpacks to more than " + std::to_string(max_size) + " bytes");
     }
     output.append(buffer, produced);
     if (result == Z_OK && produced == 0 && stream.avail_in == 0) {

@@ -9,8 +9,14 @@ struct GzipError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Inflates one gzip member. Throws GzipError for damaged data, data after the member, or
-// output longer than `max_size` (a small upload must not unpack into a huge one).
+// The output would pass the caller's bound; inflating stopped there.
+struct GzipTooLarge : GzipError {
+  using GzipError::GzipError;
+};
+
+// Inflates one gzip member. Throws GzipError for damaged data or data after the member, and
+// GzipTooLarge as soon as the output passes `max_size` (a small upload must not unpack into a
+// huge one).
 std::string gunzip(const std::string& compressed, std::size_t max_size);
 
 }  // namespace zentlow_service

@@ -7,9 +7,10 @@ namespace zentlow_service {
 
 using nlohmann::json;
 
-bool ReceivedDataStore::store_activity_upload(std::int64_t account_id, std::int64_t device_id,
-                                              const std::string& file_uuid,
-                                              const std::vector<ActivityRow>& rows) {
+StoredUpload ReceivedDataStore::store_activity_upload(std::int64_t account_id,
+                                                      std::int64_t device_id,
+                                                      const std::string& file_uuid,
+                                                      const std::vector<ActivityRow>& rows) {
   auto session = database_.session();
   Transaction transaction(session);
   session.run(
@@ -17,33 +18,47 @@ bool ReceivedDataStore::store_activity_upload(std::int64_t account_id, std::int6
       "ON CONFLICT DO NOTHING",
       account_id, file_uuid, device_id, unix_now());
   if (session.changes() == 0) {
-    return false;
+    return {};
   }
+  // The duration follows from the two times, so it takes no part in the comparison.
   auto insert = session.query(
       "INSERT INTO activities (account_id, device_id, file_uuid, application, version, title, "
       "extended_info, start_time, end_time, duration_seconds) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+      "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10 WHERE NOT EXISTS ("
+      "SELECT 1 FROM activities WHERE account_id = ?1 AND device_id = ?2 AND start_time = ?8 "
+      "AND end_time = ?9 AND application = ?4 AND version = ?5 AND title = ?6 "
+      "AND extended_info = ?7)");
+  StoredUpload outcome;
   for (const auto& row : rows) {
     insert.bind_all(account_id, device_id, file_uuid, row.application, row.version, row.title,
                     row.extended_info, row.start_time, row.end_time, row.duration_seconds);
     insert.step();
     insert.reset();
+    if (session.changes() == 1) {
+      ++outcome.stored_rows;
+    } else {
+      ++outcome.duplicate_rows;
+    }
   }
   transaction.commit();
-  return true;
+  return outcome;
 }
 
-std::vector<StoredActivity> ReceivedDataStore::activities(std::int64_t account_id) {
+std::vector<StoredActivity> ReceivedDataStore::activities(std::int64_t account_id,
+                                                          std::int64_t after_id,
+                                                          std::int64_t limit) {
   return database_.session().rows(
       [](const Statement& row) {
-        return StoredActivity{ActivityRow{row.text(0), row.text(1), row.text(2), row.text(3),
-                                          row.text(4), row.text(5), row.integer(6)},
-                              row.text(7), row.text(8), row.text(9)};
+        return StoredActivity{row.integer(0),
+                              ActivityRow{row.text(1), row.text(2), row.text(3), row.text(4),
+                                          row.text(5), row.text(6), row.integer(7)},
+                              row.text(8), row.text(9), row.text(10)};
       },
-      "SELECT a.application, a.version, a.title, a.extended_info, a.start_time, a.end_time, "
-      "a.duration_seconds, a.file_uuid, d.computer_name, d.os_username FROM activities a "
-      "LEFT JOIN devices d ON d.id = a.device_id WHERE a.account_id = ? ORDER BY a.id",
-      account_id);
+      "SELECT a.id, a.application, a.version, a.title, a.extended_info, a.start_time, "
+      "a.end_time, a.duration_seconds, a.file_uuid, d.computer_name, d.os_username "
+      "FROM activities a LEFT JOIN devices d ON d.id = a.device_id "
+      "WHERE a.account_id = ? AND a.id > ? ORDER BY a.id LIMIT ?",
+      account_id, after_id, limit);
 }
 
 std::vector<NamedTotal> ReceivedDataStore::totals(const char* sql, std::int64_t account_id) {

@@ -91,6 +91,9 @@ CREATE TABLE IF NOT EXISTS activities (
   duration_seconds INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS activities_by_account ON activities(account_id);
+-- Finds a stored row identical to an uploaded one; added to older files on their next opening.
+CREATE INDEX IF NOT EXISTS activities_by_device_and_start
+  ON activities(account_id, device_id, start_time);
 CREATE TABLE IF NOT EXISTS debug_logs (
   id INTEGER PRIMARY KEY,
   account_key TEXT NOT NULL,

@@ -21,8 +21,9 @@ namespace zentlow_service {
 
 namespace {
 
-// Activity files are small (the client starts a new one every 10000 lines).
-constexpr std::size_t kMaxRequestBytes = 32 * 1024 * 1024;
+// The largest body a client sends is its debug log, which it restarts past 10 MiB; every
+// request body is held in memory, so this bounds what one request costs.
+constexpr std::size_t kMaxRequestBytes = 16 * 1024 * 1024;
 
 std::filesystem::path prepared_folder(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
@@ -68,6 +69,33 @@ void answer_errors_as_json(httplib::Server& server) {
       });
 }
 
+bool is_upload_method(const std::string& method) {
+  return method == "POST" || method == "PUT" || method == "PATCH";
+}
+
+// The payload limit holds only for a body of a stated length: the server would read a chunked
+// body, or one without a length, to its end and inflate a compressed one, whatever its size.
+// No caller sends such bodies, so they are refused before they are read.
+void refuse_bodies_of_unstated_size(httplib::Server& server) {
+  server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    const bool unstated_length =
+        request.has_header("Transfer-Encoding") ||
+        (is_upload_method(request.method) && !request.has_header("Content-Length"));
+    const std::string encoding = request.get_header_value("Content-Encoding");
+    if (!unstated_length && (encoding.empty() || encoding == "identity")) {
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    // The unread body must not be taken for the next request on this connection.
+    response.set_header("Connection", "close");
+    if (unstated_length) {
+      reply_error(response, 411, "A request body needs a Content-Length and no Transfer-Encoding");
+    } else {
+      reply_error(response, 415, "Request bodies are not accepted with a Content-Encoding");
+    }
+    return httplib::Server::HandlerResponse::Handled;
+  });
+}
+
 }  // namespace
 
 Service::Service(const ServiceOptions& options)
@@ -91,6 +119,7 @@ Service::Service(const ServiceOptions& options)
                              " with the key " + private_key.string());
   }
   server_->set_payload_max_length(kMaxRequestBytes);
+  refuse_bodies_of_unstated_size(*server_);
   answer_errors_as_json(*server_);
   if (options.log_requests) {
     server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {

@@ -54,7 +54,12 @@ seed_account() {  # email: prints "ACCOUNT_KEY DATA_KEY"
 }
 
 stored_rows() {  # account key: the service's stored activity rows as a JSON array
-  control GET "activities?account_key=$1" | jq -c .activities
+  local page="activities?account_key=$1" reply
+  while [ -n "$page" ]; do  # the listing comes in pages, each naming the next
+    reply=$(control GET "$page") || break
+    jq -c '.activities[]' <<<"$reply"
+    page=$(jq -r '.next // "" | ltrimstr("/control/")' <<<"$reply")
+  done | jq -s -c .
 }
 
 row_count_is() {  # account key, count

@@ -34,7 +34,7 @@ class PusherService : public ClientTest {
   }
 
   json stored_rows(const std::string& account_key) {
-    return local.control.call("GET", "/control/activities?account_key=" + account_key).at("activities");
+    return local.control.activities(account_key);
   }
   static std::multiset<std::string> titles(const json& rows) {
     std::multiset<std::string> found;

@@ -77,6 +77,18 @@ nlohmann::json service_control::account(const std::string& account_key) const {
   return call("GET", "/control/accounts/" + account_key);
 }
 
+nlohmann::json service_control::activities(const std::string& account_key) const {
+  nlohmann::json rows = nlohmann::json::array();
+  std::string page = "/control/activities?account_key=" + account_key;
+  while (true) {
+    const nlohmann::json reply = call("GET", page);
+    for (const nlohmann::json& row : reply.at("activities")) rows.push_back(row);
+    const nlohmann::json& next = reply.at("next");
+    if (next.is_null()) return rows;
+    page = next.get<std::string>();
+  }
+}
+
 void service_control::add_fault(const nlohmann::json& fault) const {
   call("POST", "/control/faults", fault);
 }

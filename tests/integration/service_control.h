@@ -28,6 +28,8 @@ class service_control {
 
   seeded_account create_account(const nlohmann::json& details = nlohmann::json::object()) const;
   nlohmann::json account(const std::string& account_key) const;
+  // Every activity row stored for the account, gathered from the listing's pages.
+  nlohmann::json activities(const std::string& account_key) const;
   void add_fault(const nlohmann::json& fault) const;
   void clear_faults() const;
 

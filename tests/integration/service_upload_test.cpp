@@ -33,7 +33,7 @@ std::string gzip(const std::string& text) {
 class ServiceUpload : public ClientTest {
  protected:
   json activities(const std::string& account_key) {
-    return local.control.call("GET", "/control/activities?account_key=" + account_key).at("activities");
+    return local.control.activities(account_key);
   }
 };
 

@@ -5,6 +5,9 @@
 namespace zentlow_service {
 namespace {
 
+// A bound well above the rows of every file here.
+constexpr std::size_t kAnyRows = 100;
+
 struct GoodLine {
   const char* name;
   std::string text;
@@ -17,7 +20,7 @@ void PrintTo(const GoodLine& c, std::ostream* out) { *out << c.name; }
 class ParsesActivityLine : public ::testing::TestWithParam<GoodLine> {};
 
 TEST_P(ParsesActivityLine, IntoItsColumns) {
-  const auto rows = parse_activity_csv(GetParam().text);
+  const auto rows = parse_activity_csv(GetParam().text, kAnyRows);
   ASSERT_EQ(rows.size(), 1u);
   const ActivityRow& row = rows[0];
   const ActivityRow& expected = GetParam().expected;
@@ -63,7 +66,7 @@ class RejectsActivityFile : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(RejectsActivityFile, NamingTheLineAndTheFault) {
   try {
-    parse_activity_csv(GetParam().text);
+    parse_activity_csv(GetParam().text, kAnyRows);
     FAIL() << "accepted " << GetParam().text;
   } catch (const CsvError& error) {
     EXPECT_NE(std::string(error.what()).find(GetParam().error), std::string::npos) << error.what();
@@ -97,13 +100,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ActivityCsv, ReadsEveryLineOfAFileAndSkipsEmptyOnes) {
   const auto rows = parse_activity_csv(kGood + "\r\n" +
-                                       "b,2,,u,,2024-01-31 10:00:05,"
-                                       "2024-01-31 10:01:05,,,,,\r\n");
+                                           "b,2,,u,,2024-01-31 10:00:05,"
+                                           "2024-01-31 10:01:05,,,,,\r\n",
+                                       kAnyRows);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].application, "a");
   EXPECT_EQ(rows[1].application, "b");
   EXPECT_EQ(rows[1].duration_seconds, 60);
-  EXPECT_TRUE(parse_activity_csv("").empty());
+  EXPECT_TRUE(parse_activity_csv("", kAnyRows).empty());
+}
+
+TEST(ActivityCsv, TakesRowsUpToTheBoundAndNoMore) {
+  EXPECT_EQ(parse_activity_csv(kGood + "\r\n" + kGood, 2).size(), 2u) << "empty lines are no rows";
+  try {
+    parse_activity_csv(kGood + kGood + kGood, 2);
+    FAIL() << "a third row was taken";
+  } catch (const TooManyRows& error) {
+    EXPECT_STREQ(error.what(), "more than 2 rows");
+  }
+  // Reading stops at the bound: what lies beyond it is not even parsed.
+  EXPECT_THROW(parse_activity_csv(kGood + kGood + "half,a,line\r\n", 2), TooManyRows);
 }
 
 }  // namespace

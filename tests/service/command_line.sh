@@ -59,6 +59,10 @@ control -X POST "$base/control/faults" -d '{"path":"/messages","status":502,"cou
 code=$(curl -sS -o /dev/null -w '%{http_code}' --cacert "$ca" "$base/messages" -F "account_key=$account_key")
 [ "$code" = 502 ] || fail "the injected fault answered $code"
 
+# A body must state its length: one without is refused at once, not read until the peer stops.
+code=$(curl -sS -o /dev/null -w '%{http_code}' --max-time 3 --cacert "$ca" -X POST "$base/messages") || true
+[ "$code" = 411 ] || fail "a POST without a Content-Length answered $code"
+
 # The report, while the service runs.
 expected='account cli@zentlow.test
   application 0:10:00 terminal

@@ -15,6 +15,20 @@ TEST(Gunzip, RestoresWhatWasCompressed) {
   EXPECT_EQ(gunzip(gzip(""), 0), "");
 }
 
+// A member without its trailer is damaged at its very end: only inflating to the end finds it.
+TEST(Gunzip, StopsAtTheBoundWithoutInflatingTheRest) {
+  const std::string member = gzip(std::string(1024 * 1024, '\0'));
+  const std::string without_trailer = member.substr(0, member.size() - 8);
+  EXPECT_THROW(gunzip(without_trailer, 64 * 1024), GzipTooLarge);
+  try {
+    gunzip(without_trailer, member.size() * 2048);
+    FAIL() << "the damage went unnoticed";
+  } catch (const GzipTooLarge&) {
+    FAIL() << "within the bound, yet too large";
+  } catch (const GzipError&) {
+  }
+}
+
 struct Damaged {
   const char* name;
   std::string data;

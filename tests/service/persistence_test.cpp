@@ -41,10 +41,9 @@ TEST_F(Persistence, NothingIsLostOnRestart) {
 
   EXPECT_EQ(contents_of(service().ca_file()), ca) << "clients keep trusting the same CA";
   EXPECT_EQ(service().control_token(), token);
-  const json activities =
-      service().control("GET", "/control/activities?account_key=" + account.account_key);
-  ASSERT_EQ(activities["activities"].size(), 1u);
-  EXPECT_EQ(activities["activities"][0]["application"], "vlc");
+  const json activities = service().activities(account.account_key);
+  ASSERT_EQ(activities.size(), 1u);
+  EXPECT_EQ(activities[0]["application"], "vlc");
   const json messages = json_of(service().post_form("/messages", account.account_key, {}));
   EXPECT_EQ(messages["messages"], json::array({2}));
   EXPECT_EQ(json_of(service().post_form("/config", account.account_key, {}))["config"],

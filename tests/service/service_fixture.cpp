@@ -84,6 +84,33 @@ SeededAccount RunningService::seed_account(const json& request) const {
                        reply.value("email", "")};
 }
 
+json RunningService::activities(const std::string& account_key,
+                                std::optional<int> page_size) const {
+  std::string page = "/control/activities?account_key=" + account_key;
+  if (page_size) {
+    page += "&limit=" + std::to_string(*page_size);
+  }
+  json rows = json::array();
+  while (true) {
+    const json reply = control("GET", page);
+    if (!reply.contains("activities") || !reply.contains("next")) {
+      ADD_FAILURE() << "not a page of the listing: " << reply;
+      return rows;
+    }
+    for (const json& row : reply["activities"]) {
+      rows.push_back(row);
+    }
+    if (reply["next"].is_null()) {
+      return rows;
+    }
+    if (reply["next"] == page) {
+      ADD_FAILURE() << "the listing points back at the page " << page;
+      return rows;
+    }
+    page = reply["next"].get<std::string>();
+  }
+}
+
 httplib::Result RunningService::post_form(const std::string& path, const std::string& account_key,
                                           const FormFields& fields,
                                           const httplib::MultipartFormDataItems& files) const {
@@ -108,6 +135,17 @@ httplib::Result RunningService::post_form(const std::string& path, const std::st
   }
   items.insert(items.end(), files.begin(), files.end());
   return client()->Post(path.c_str(), {{"Accept", "application/json"}}, items);
+}
+
+httplib::Result RunningService::upload_activities(const std::string& account_key,
+                                                  const std::string& file_uuid,
+                                                  const std::string& contents, bool gzipped,
+                                                  const FormFields& fields) const {
+  FormFields all{{"gz", gzipped ? "1" : "0"}, {"file_uuid", file_uuid}};
+  all.insert(all.end(), fields.begin(), fields.end());
+  return post_form(
+      "/collect", account_key, all,
+      {{"file", contents, file_uuid + (gzipped ? ".ztg" : ".ztc"), "application/octet-stream"}});
 }
 
 httplib::Result RunningService::get_with_key(const std::string& path,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -55,6 +56,10 @@ class RunningService {
   httplib::Result control_raw(const std::string& method, const std::string& path,
                               const std::string& body, const std::string& token) const;
   SeededAccount seed_account(const nlohmann::json& request = nlohmann::json::object()) const;
+  // Every stored activity row of the account, following the listing's pages from the first,
+  // which asks for `page_size` rows when given.
+  nlohmann::json activities(const std::string& account_key,
+                            std::optional<int> page_size = std::nullopt) const;
 
   const std::string& control_token() const { return service_.control_token(); }
 
@@ -63,6 +68,11 @@ class RunningService {
   httplib::Result post_form(const std::string& path, const std::string& account_key,
                             const FormFields& fields,
                             const httplib::MultipartFormDataItems& files = {}) const;
+  // An activity file's upload as the client sends it, from the device of the common fields
+  // (those named in `fields` take its values).
+  httplib::Result upload_activities(const std::string& account_key, const std::string& file_uuid,
+                                    const std::string& contents, bool gzipped,
+                                    const FormFields& fields = {}) const;
   // A bearer GET or JSON POST as the client sends them.
   httplib::Result get_with_key(const std::string& path, const std::string& data_key) const;
   httplib::Result post_json(const std::string& path, const std::string& data_key,

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <cstdio>
+
 namespace zentlow_service::testing {
 
 std::string gzip(const std::string& text) {
@@ -23,6 +25,37 @@ std::string activity_line(const std::string& application, const std::string& tit
                           const std::string& end) {
   return application + ",1.0,," + title + "," + extended_info + "," + start + "," + end +
          ",,,,,\r\n";
+}
+
+namespace {
+
+std::string time_of_day(int second) {
+  char text[32];
+  std::snprintf(text, sizeof text, "2024-01-31 %02d:%02d:%02d", second / 3600, second / 60 % 60,
+                second % 60);
+  return text;
+}
+
+}  // namespace
+
+std::string activity_lines(int count, const std::string& title) {
+  std::string lines;
+  for (int second = 0; second < count; ++second) {
+    lines += activity_line("code", title, "", time_of_day(second), time_of_day(second + 1));
+  }
+  return lines;
+}
+
+std::string nested_arrays(std::size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+std::string nested_objects(std::size_t depth) {
+  std::string text;
+  for (std::size_t level = 0; level < depth; ++level) {
+    text += "{\"a\":";
+  }
+  return text + "1" + std::string(depth, '}');
 }
 
 }  // namespace zentlow_service::testing

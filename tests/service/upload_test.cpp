@@ -20,13 +20,10 @@ class Upload : public ServiceTest {
  protected:
   httplib::Result upload(const std::string& account_key, const std::string& uuid,
                          const std::string& contents, bool gzipped) {
-    return service().post_form(
-        "/collect", account_key, {{"gz", gzipped ? "1" : "0"}, {"file_uuid", uuid}},
-        {{"file", contents, uuid + (gzipped ? ".ztg" : ".ztc"), "application/octet-stream"}});
+    return service().upload_activities(account_key, uuid, contents, gzipped);
   }
   json activities(const SeededAccount& account) {
-    return service().control(
-        "GET", "/control/activities?account_key=" + account.account_key)["activities"];
+    return service().activities(account.account_key);
   }
 
   SeededAccount account_ = service().seed_account();
@@ -125,9 +122,11 @@ TEST_F(Upload, ConcurrentClientsAreAllStored) {
   std::vector<std::thread> clients;
   std::vector<int> codes(kClients, -1);
   for (int i = 0; i < kClients; ++i) {
+    // One computer each: the same rows from one computer would be duplicates.
     clients.emplace_back([&, i] {
-      const auto reply =
-          upload(account_.account_key, "file-" + std::to_string(i), gzip(kFile), true);
+      const auto reply = service().upload_activities(
+          account_.account_key, "file-" + std::to_string(i), gzip(kFile), true,
+          {{"computer_name", "DESK-" + std::to_string(i)}});
       if (reply) {
         codes[i] = json::parse(reply->body)["c"][0];
       }
@@ -140,13 +139,19 @@ TEST_F(Upload, ConcurrentClientsAreAllStored) {
   EXPECT_EQ(activities(account_).size(), 2u * kClients);
 }
 
-TEST_F(Upload, DebugLogIsKeptEvenWithoutAValidKey) {
+TEST_F(Upload, DebugLogIsKeptForAValidAccountKeyOnly) {
   EXPECT_EQ(
       json_of(service().post_form("/debug_log", account_.account_key,
                                   {{"debug_log", "20240131T142501:2:[pusher]shove\n"}}))["c"][0],
       0);
-  EXPECT_EQ(result_code_of(service().post_form("/debug_log", "", {{"debug_log", "x"}})), 0);
   EXPECT_EQ(result_code_of(service().post_form("/debug_log", account_.account_key, {})), 1);
+  // The client checks only the status of this exchange: a refusal must not read as 200.
+  for (const std::string& key : {std::string(), std::string("0123456789abcdef")}) {
+    const auto refused = service().post_form("/debug_log", key, {{"debug_log", "x"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 401) << "key \"" << key << "\"";
+    EXPECT_EQ(result_code_of(refused), 4);
+  }
   const json logs =
       service().control("GET", "/control/accounts/" + account_.account_key)["debug_logs"];
   ASSERT_EQ(logs.size(), 1u);
