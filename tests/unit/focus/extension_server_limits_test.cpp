@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -89,6 +91,9 @@ class exhausted_descriptors {
 TEST_F(ExtensionServerLimits, WaitsBeforeAcceptingAgainWhileTheProcessIsOutOfDescriptors) {
   // The debug log keeps its file open; make sure it has it before the descriptors run out.
   write_debug_log("before the descriptors run out", log_level::errors);
+  // UndefinedBehaviorSanitizer checks a type the first time it sees it, through a pipe of its
+  // own: let it see the accept error's category while it still can.
+  (void)std::error_code(EMFILE, std::system_category()).message();
   // The connecting side needs its socket before there are none left.
   const int waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(waiting, 0);
