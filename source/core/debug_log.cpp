@@ -1,5 +1,6 @@
 #include "core/debug_log.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,42 @@ class debug_logger {
   std::unique_ptr<filesystem::ofstream> stream_;
 };
 
+bool is_c1_control(unsigned char lead, unsigned char next) { return lead == 0xC2 && next >= 0x80 && next <= 0x9F; }
+
+void append_hex_escape(std::string& out, unsigned char byte) {
+  char escape[5];
+  std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+  out += escape;
+}
+
+// Messages carry outside texts (URIs, window titles, server answers). Their line breaks and
+// control characters are written as escapes, so that no text can start a log line of its own
+// or steer a terminal showing the log. What stays: tabs, which some lines are indented with,
+// and the line feeds a message ends with, the blank lines the banners leave on purpose.
+std::string printable_message(const std::string& message) {
+  const std::size_t body_end = message.find_last_not_of('\n') + 1;  // 0 when only line feeds
+  std::string out;
+  out.reserve(message.size());
+  for (std::size_t i = 0; i < body_end; ++i) {
+    const auto byte = static_cast<unsigned char>(message[i]);
+    if (byte == '\n') {
+      out += "\\n";
+    } else if (byte == '\r') {
+      out += "\\r";
+    } else if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      append_hex_escape(out, byte);
+    } else if (i + 1 < body_end && is_c1_control(byte, static_cast<unsigned char>(message[i + 1]))) {
+      // U+0080 to U+009F in UTF-8: controls as well.
+      append_hex_escape(out, byte);
+      append_hex_escape(out, static_cast<unsigned char>(message[++i]));
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  out.append(message, body_end, std::string::npos);
+  return out;
+}
+
 }  // namespace
 
 void init_debug_log() {
@@ -74,7 +111,7 @@ void write_debug_log(const std::string& message, std::uint32_t level) {
   std::lock_guard<std::recursive_mutex> lock(logger.mutex);
   logger.prepare_for_write();
   const time_point stamp = whole_seconds(now()) * ticks_per_second;
-  logger.write_line(time_to_iso_string(stamp) + ":" + std::to_string(level) + ":" + message + "\n");
+  logger.write_line(time_to_iso_string(stamp) + ":" + std::to_string(level) + ":" + printable_message(message) + "\n");
 }
 
 void reset_debug_log() {

@@ -1,5 +1,7 @@
 #include "lifecycle/activation_uri.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/debug_log.h"
@@ -27,14 +29,22 @@ std::vector<std::string> split(const std::string& text, char separator) {
 }
 
 void log_activation_error(const std::string& what, const std::string& url) {
-  write_debug_log("activation error: " + what + ". url: " + url, log_level::errors);
+  write_debug_log("activation error: " + what + ". url: " + uri_for_log(url), log_level::errors);
+}
+
+std::string token_prefix(const std::string& token) {
+  constexpr std::size_t shown = 4;
+  if (token.empty()) return token;
+  // A short token keeps most of itself hidden too.
+  return token.substr(0, std::min(shown, token.size() / 2)) + "\u2026";
 }
 
 }  // namespace
 
 zentlow_uri_command classify_zentlow_uri(const std::string& uri) {
   if (!starts_with(uri, scheme)) {
-    write_debug_log("handle_zentlow_uri error: could not find `zentlow://`. uri: " + uri, log_level::errors);
+    write_debug_log("handle_zentlow_uri error: could not find `zentlow://`. uri: " + uri_for_log(uri),
+                    log_level::errors);
     return zentlow_uri_command::not_zentlow;
   }
   const std::string command = command_of(uri);
@@ -45,7 +55,7 @@ zentlow_uri_command classify_zentlow_uri(const std::string& uri) {
 }
 
 std::string parse_activation_token(const std::string& uri) {
-  write_debug_log("activation: about to parse url. url: " + uri, log_level::errors);
+  write_debug_log("activation: about to parse url. url: " + uri_for_log(uri), log_level::errors);
   if (!starts_with(uri, scheme)) {
     log_activation_error("could not find `zentlow://`", uri);
     return {};
@@ -62,12 +72,15 @@ std::string parse_activation_token(const std::string& uri) {
     log_activation_error("path is not equal to `activate`", command);
     return {};
   }
+  bool malformed_pair_logged = false;
   for (const std::string& param_pair : split(command.substr(question_mark + 1), '&')) {
     const std::vector<std::string> key_and_value = split(param_pair, '=');
     // An empty value is no token: reporting it as parsed would announce a sign-in that
     // cannot happen.
     if (key_and_value.size() != 2 || key_and_value[1].empty()) {
-      log_activation_error("param_pair does not include a key and value", command);
+      // Once per URI: a query of thousands of empty pairs must not write the URI as often.
+      if (!malformed_pair_logged) log_activation_error("param_pair does not include a key and value", command);
+      malformed_pair_logged = true;
       continue;
     }
     if (key_and_value[0] == "token") {
@@ -76,6 +89,24 @@ std::string parse_activation_token(const std::string& uri) {
     }
   }
   return {};
+}
+
+std::string uri_for_log(const std::string& uri) {
+  constexpr char token_key[] = "token=";
+  std::string shown = uri;
+  const auto query = shown.find('?');
+  if (query == std::string::npos) return shown;
+  for (auto pair_start = query + 1; pair_start <= shown.size();) {
+    auto pair_end = std::min(shown.find('&', pair_start), shown.size());
+    if (shown.compare(pair_start, std::strlen(token_key), token_key) == 0) {
+      const auto value_start = pair_start + std::strlen(token_key);
+      const std::string prefix = token_prefix(shown.substr(value_start, pair_end - value_start));
+      shown.replace(value_start, pair_end - value_start, prefix);
+      pair_end = value_start + prefix.size();
+    }
+    pair_start = pair_end + 1;
+  }
+  return shown;
 }
 
 }  // namespace zt

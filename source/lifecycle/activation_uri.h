@@ -19,7 +19,11 @@ zentlow_uri_command classify_zentlow_uri(const std::string& uri);
 
 // The value of the "token" pair of an activation URI
 // ("zentlow://activate[/]?key=value&..."), or empty on any error, each logged.
-// Percent escapes are kept as they are.
+// Percent escapes are kept as they are. A URI is logged once however many pairs it holds.
 std::string parse_activation_token(const std::string& uri);
+
+// `uri` as the debug log may show it: the value of each "token" pair of its query cut to a
+// short prefix, enough to tell two sign-ins apart and too little to sign in with.
+std::string uri_for_log(const std::string& uri);
 
 }  // namespace zt

@@ -1,5 +1,7 @@
 #include "lifecycle/program_entry.h"
 
+#include <iostream>
+
 #include "ZIRudo/network_activation_service.h"
 #include "capture/activities_manager.h"
 #include "capture/desktop.h"
@@ -90,12 +92,19 @@ int program_main(int argc, char** argv) {
   write_debug_log(std::string("***** Attempting to start Zentlow v") + program_version + "*****", log_level::always);
 
   int exit_code = 0;
-  if (!forward_uri_arguments(argc, argv)) {
-    if (acquire_single_instance()) {
-      exit_code = run_as_only_instance();
-    } else {
-      write_debug_log("Zentlow is already running, exiting.", log_level::always);
-    }
+  switch (forward_uri_arguments(argc, argv, std::cerr)) {
+    case uri_arguments_outcome::start:
+      if (acquire_single_instance()) {
+        exit_code = run_as_only_instance();
+      } else {
+        write_debug_log("Zentlow is already running, exiting.", log_level::always);
+      }
+      break;
+    case uri_arguments_outcome::handed_off:
+      break;
+    case uri_arguments_outcome::hand_off_failed:
+      exit_code = 1;
+      break;
   }
   write_debug_log("***** Exiting Zentlow *****\n\n", log_level::always);
   return exit_code;

@@ -35,9 +35,10 @@ class uri_slot {
   virtual void release() = 0;
 };
 
-// `scope` names the session's instance: clients with different configuration folders do not
-// see each other.
-std::unique_ptr<instance_lock> make_instance_lock(const std::string& scope);
+// The lock belongs to the configuration folder: two clients that share one exclude each other
+// whatever else differs in their environments, and clients with different folders do not meet.
+std::unique_ptr<instance_lock> make_instance_lock();
+// `scope` names the slot of the instance that holds the lock (see instance_scope()).
 std::unique_ptr<uri_slot> make_uri_slot(const std::string& scope);
 
 }  // namespace zt

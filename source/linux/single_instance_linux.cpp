@@ -1,5 +1,5 @@
-// The instance lock is an exclusive flock on a file in the user's runtime folder; the URI
-// slot is a POSIX shared-memory object, guarded across processes by an flock on itself.
+// The instance lock is an exclusive flock on a file in the configuration folder; the URI slot
+// is a POSIX shared-memory object, guarded across processes by an flock on itself.
 #include "lifecycle/single_instance.h"
 
 #include <fcntl.h>
@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -23,13 +22,12 @@ std::string error_suffix(int error) {
   return std::to_string(error) + "   - " + std::strerror(error);
 }
 
-std::string runtime_directory() {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') return runtime;
-  // Without a runtime folder the configuration folder is private to the user too.
-  const std::string fallback = configuration_directory();
+// In the folder the lock guards, so that every client writing there meets the same file.
+std::string instance_lock_path() {
+  const std::string folder = configuration_directory();
   std::error_code ignored;
-  std::filesystem::create_directories(fallback, ignored);
-  return fallback;
+  std::filesystem::create_directories(folder, ignored);
+  return folder + "/zentlow.lock";
 }
 
 class flock_instance_lock final : public instance_lock {
@@ -127,8 +125,8 @@ std::string user_scoped(const std::string& scope) { return "zentlow-" + std::to_
 
 }  // namespace
 
-std::unique_ptr<instance_lock> make_instance_lock(const std::string& scope) {
-  return std::make_unique<flock_instance_lock>(runtime_directory() + "/" + user_scoped(scope) + ".lock");
+std::unique_ptr<instance_lock> make_instance_lock() {
+  return std::make_unique<flock_instance_lock>(instance_lock_path());
 }
 
 std::unique_ptr<uri_slot> make_uri_slot(const std::string& scope) {

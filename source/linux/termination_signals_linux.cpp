@@ -1,11 +1,16 @@
-// SIGINT and SIGTERM are blocked in every thread and taken by one thread with sigwait, so no
-// code runs in signal context and the quit request reaches the loop as an ordinary call.
+// The signals whose default action ends the process (Ctrl+C, a service manager's stop, the
+// terminal closing, a stray user signal) are blocked in every thread and taken by one thread
+// with sigwait, so no code runs in signal context and the quit request reaches the loop as an
+// ordinary call: the shutdown writes the records and removes the URI slot. SIGQUIT keeps its
+// core dump, the way to stop a client that hangs. A write to a closed pipe or socket fails
+// with EPIPE instead of ending the process.
 #include "lifecycle/termination_signals.h"
 
 #include <pthread.h>
 #include <signal.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <thread>
 
 namespace zt {
@@ -14,14 +19,14 @@ namespace {
 sigset_t termination_set() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
+  for (const int termination : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2}) sigaddset(&set, termination);
   return set;
 }
 
 class sigwait_termination_signals final : public termination_signals {
  public:
   explicit sigwait_termination_signals(std::function<void()> on_request) : on_request_(std::move(on_request)) {
+    signal(SIGPIPE, SIG_IGN);
     const sigset_t set = termination_set();
     // Threads started later inherit the mask.
     pthread_sigmask(SIG_BLOCK, &set, nullptr);

@@ -74,6 +74,7 @@ int console_ui::run_message_loop() {
   clock& time = current_clock();
   const auto tick_interval = std::chrono::milliseconds(tick_interval_ms);
   const auto poll_interval = std::chrono::milliseconds(uri_poll_interval_ms);
+  const auto drain_interval = std::chrono::milliseconds(uri_drain_interval_ms);
   auto next_tick = time.monotonic_now();
   auto next_poll = next_tick;
   for (;;) {
@@ -88,8 +89,8 @@ int console_ui::run_message_loop() {
       next_tick = current + tick_interval;
     }
     if (current >= next_poll) {
-      poll_uri_buffer();
-      next_poll = current + poll_interval;
+      // Launches that queue up behind a URI are taken one after another, not one a second.
+      next_poll = current + (poll_uri_buffer() ? drain_interval : poll_interval);
     }
   }
 }

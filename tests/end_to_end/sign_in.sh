@@ -64,8 +64,10 @@ hand_over() {  # uri: a second start hands it to the running client and must exi
   timeout 20 "$client" "$1" > "$work/second.out" 2>&1; rc=$?
   [ "$rc" -eq 0 ] || { fail "the second start with $1 exited with $rc"; cat "$work/second.out"; }
   kill -0 "$client_pid" 2>/dev/null || fail "the running client ended after the second start"
-  wait_until 5 grep -qsF "Zentlow received URI message: $1" "$debug_log" \
+  # The log shows the URI with its token cut to a short prefix, never the token itself.
+  wait_until 5 grep -qsF "Zentlow received URI message: ${1%%token=*}token=" "$debug_log" \
     || fail "the running client did not receive $1"
+  grep -qF "token=${1#*token=}" "$debug_log" && fail "the debug log holds the token of $1"
 }
 
 # A token the service does not know: an error message box, still no keys, no further exchange.

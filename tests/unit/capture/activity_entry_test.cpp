@@ -121,8 +121,9 @@ TEST(activity_entry_csv, invalid_utf8_fails_and_logs_the_line) {
     reset_debug_log();
     const std::string line = line_with_title(text);
     EXPECT_THROW(entry_with_title(text).to_csv(), std::runtime_error);
-    // The log splits lines at the line feed, which leaves the carriage return in the entry.
-    EXPECT_TRUE(testing::debug_log_has("2:[activity_entry:to_csv] Invalid entry! " + line.substr(0, line.size() - 1)));
+    // The line's closing line feed ends the log line; its carriage return is written as an escape.
+    EXPECT_TRUE(
+        testing::debug_log_has("2:[activity_entry:to_csv] Invalid entry! " + line.substr(0, line.size() - 2) + "\\r"));
     EXPECT_TRUE(testing::debug_log_has(
         "2:[activity_entry:to_csv] time_to_api_string threw, started invalid: 0, completed invalid: 0"));
   }

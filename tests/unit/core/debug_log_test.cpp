@@ -51,8 +51,40 @@ TEST_F(DebugLog, LineCarriesLocalTimeLevelAndMessage) {
   testing::manual_clock fixed(time_from_string("2024-01-31 14:25:01") + 5'000'000);  // half a second later
   testing::scoped_clock use(fixed);
   write_debug_log("abc", 2);
-  write_debug_log("two\nlines", 2);
-  EXPECT_EQ(read_debug_log(), "20240131T142501:2:abc\n20240131T142501:2:two\nlines\n");
+  EXPECT_EQ(read_debug_log(), "20240131T142501:2:abc\n");
+}
+
+struct escape_case {
+  const char* name;
+  std::string message;
+  std::string written;  // what follows "level:" up to the writer's own line feed
+};
+
+TEST_F(DebugLog, OutsideTextCannotStartALineOfItsOwn) {
+  const escape_case cases[] = {
+      {"line feed inside", "two\nlines", "two\\nlines"},
+      {"forged line", "received: zentlow://x\n20240101T000000:1:***** Exiting Zentlow *****",
+       "received: zentlow://x\\n20240101T000000:1:***** Exiting Zentlow *****"},
+      {"carriage return", "a\r\nb", "a\\r\\nb"},
+      {"terminal escape, bell, delete", "\x1b[31mred\x07\x7f", "\\x1B[31mred\\x07\\x7F"},
+      {"zero byte", std::string("a\0b", 3), "a\\x00b"},
+      {"C1 control in UTF-8", "next\xC2\x85line", "next\\xC2\\x85line"},
+      {"other UTF-8 kept", "caf\xC3\xA9 \xE2\x80\xA6", "caf\xC3\xA9 \xE2\x80\xA6"},
+      {"tab kept", "\tHTTP_CODE: 502", "\tHTTP_CODE: 502"},
+      {"closing line feeds kept", "  Gui Stopped\n\n", "  Gui Stopped\n\n"},
+      {"only the closing ones kept", "first\nsecond\n", "first\\nsecond\n"},
+      {"carriage return before the closing line feed", "text\r\n", "text\\r\n"},
+  };
+  testing::manual_clock fixed(time_from_string("2024-01-31 14:25:01"));
+  testing::scoped_clock use(fixed);
+  for (const escape_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_debug_log();
+    write_debug_log(c.message, 2);
+    const std::string log = read_debug_log();
+    ASSERT_GT(log.size(), 15u);
+    EXPECT_EQ(log.substr(15), ":2:" + c.written + "\n");
+  }
 }
 
 TEST_F(DebugLog, FileStartsAfreshOnlyPastTheLimit) {

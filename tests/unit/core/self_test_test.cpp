@@ -127,14 +127,14 @@ TEST(run_all_tests, reports_each_outcome_with_exactly_the_failed_messages) {
          expect_near(t, 1.0f, 2.0f, "second failure");
          return true;
        },
-       "[--FAIL--] probe_test\n ---> first failure\n ---> second failure\n"},
+       "[--FAIL--] probe_test\\n ---> first failure\\n ---> second failure\n"},
       {"a run that gives up", [](test_interface&) { return false; }, "[--FAIL--] probe_test\n"},
       {"a run that throws",
        [](test_interface& t) -> bool {
          expect_equal(t, 1, 2, "before the throw");
          throw std::runtime_error("boom");
        },
-       "[--FAIL--] probe_test\n ---> before the throw\n"},
+       "[--FAIL--] probe_test\\n ---> before the throw\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

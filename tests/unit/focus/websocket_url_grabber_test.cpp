@@ -76,7 +76,7 @@ TEST_F(WebsocketGrabber, SendsTheBlockCommandToEveryAcceptedExtension) {
                               R"("stillhour_duration":-5,"url":"https://videos.test/"})";
   EXPECT_EQ(first->next_message(), command);
   EXPECT_EQ(second->next_message(), command);
-  EXPECT_NE(read_debug_log().find(":512:[websocket server] sending (next line):\n\"" + command + "\"\n"),
+  EXPECT_NE(read_debug_log().find(":512:[websocket server] sending (next line):\\n\"" + command + "\"\n"),
             std::string::npos);
 }
 

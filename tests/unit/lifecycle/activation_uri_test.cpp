@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/debug_log.h"
 #include "support/log_entries.h"
 
@@ -41,7 +43,7 @@ TEST_P(ActivationToken, ReadsTheTokenPairOrRejectsTheUri) {
 
   EXPECT_EQ(parse_activation_token(c.uri), c.token);
 
-  EXPECT_TRUE(debug_log_has("2:activation: about to parse url. url: " + c.uri));
+  EXPECT_TRUE(debug_log_has("2:activation: about to parse url. url: " + uri_for_log(c.uri)));
   EXPECT_EQ(debug_log_has(parsed_line), !c.token.empty());
   if (c.error_line.empty()) {
     EXPECT_FALSE(debug_log_mentions("activation error"));
@@ -59,22 +61,63 @@ INSTANTIATE_TEST_SUITE_P(
         token_case{"token_among_pairs_after_trailing_slash", "zentlow://activate/?from=web&token=abc&next=x", "abc", ""},
         token_case{"percent_escapes_kept", "zentlow://activate?token=a%20b", "a%20b", ""},
         token_case{"malformed_pair_before_token_is_passed_over", "zentlow://activate?junk&token=abc", "abc",
-                   pair_error + "activate?junk&token=abc"},
+                   pair_error + "activate?junk&token=a\u2026"},
         token_case{"token_without_equals", "zentlow://activate?token", "", pair_error + "activate?token"},
-        token_case{"token_value_containing_equals", "zentlow://activate?token=a=b", "", pair_error + "activate?token=a=b"},
+        token_case{"token_value_containing_equals", "zentlow://activate?token=a=b", "",
+                   pair_error + "activate?token=a\u2026"},
         token_case{"empty_token_value", "zentlow://activate?token=&from=web", "", pair_error + "activate?token=&from=web"},
         token_case{"no_token_pair", "zentlow://activate?from=web", "", ""},
         token_case{"no_question_mark", "zentlow://activate/token=abc", "",
                    "2:activation error: could not find `?`. url: activate/token=abc"},
         token_case{"longer_path_activated", "zentlow://activated?token=abc", "",
-                   "2:activation error: path is not equal to `activate`. url: activated?token=abc"},
+                   "2:activation error: path is not equal to `activate`. url: activated?token=a\u2026"},
         token_case{"only_one_trailing_slash_removed", "zentlow://activate//?token=abc", "",
-                   "2:activation error: path is not equal to `activate`. url: activate//?token=abc"},
+                   "2:activation error: path is not equal to `activate`. url: activate//?token=a\u2026"},
         token_case{"blank_before_scheme", " zentlow://activate?token=abc", "",
-                   "2:activation error: could not find `zentlow://`. url:  zentlow://activate?token=abc"},
+                   "2:activation error: could not find `zentlow://`. url:  zentlow://activate?token=a\u2026"},
         token_case{"scheme_is_case_sensitive", "ZENTLOW://activate?token=abc", "",
-                   "2:activation error: could not find `zentlow://`. url: ZENTLOW://activate?token=abc"}),
+                   "2:activation error: could not find `zentlow://`. url: ZENTLOW://activate?token=a\u2026"}),
     case_name<token_case>);
+
+TEST(ActivationTokenLog, EmptyPairsByTheThousandGiveOneErrorLine) {
+  reset_debug_log();
+  const std::string command = "activate?" + std::string(2000, '&') + "token=abc";
+  EXPECT_EQ(parse_activation_token("zentlow://" + command), "abc");
+  const auto entries = testing::debug_log_entries();
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](const std::string& entry) { return entry.rfind(pair_error, 0) == 0; }),
+            1);
+  EXPECT_TRUE(debug_log_has(pair_error + uri_for_log(command)));
+  EXPECT_TRUE(debug_log_has(parsed_line));
+}
+
+struct log_form_case {
+  const char* name;
+  std::string uri;
+  std::string logged;
+};
+
+TEST(UriForLog, CutsEachTokenValueToAShortPrefix) {
+  const log_form_case cases[] = {
+      {"long token", "zentlow://activate?token=0123456789abcdef", "zentlow://activate?token=0123\u2026"},
+      {"among other pairs", "zentlow://activate/?from=web&token=0123456789&next=x",
+       "zentlow://activate/?from=web&token=0123\u2026&next=x"},
+      {"every token pair", "zentlow://activate?token=aaaaaaaa&token=bbbbbbbb",
+       "zentlow://activate?token=aaaa\u2026&token=bbbb\u2026"},
+      {"short token shows at most half", "zentlow://activate?token=nope", "zentlow://activate?token=no\u2026"},
+      {"one character", "zentlow://activate?token=x", "zentlow://activate?token=\u2026"},
+      {"value holding an equals sign", "zentlow://activate?token=secret=more", "zentlow://activate?token=secr\u2026"},
+      {"empty value", "zentlow://activate?token=&from=web", "zentlow://activate?token=&from=web"},
+      {"other keys ending in token", "zentlow://activate?mytoken=abcdefgh&token",
+       "zentlow://activate?mytoken=abcdefgh&token"},
+      {"empty pairs", "zentlow://activate?&&token=abcdefgh&", "zentlow://activate?&&token=abcd\u2026&"},
+      {"no query", "zentlow://assistant/open", "zentlow://assistant/open"},
+      {"command without scheme", "activate?token=abcdefgh", "activate?token=abcd\u2026"},
+  };
+  for (const log_form_case& c : cases) {
+    EXPECT_EQ(uri_for_log(c.uri), c.logged) << c.name;
+  }
+}
 
 struct command_case {
   const char* name;
