@@ -1,11 +1,9 @@
 // Writes of activity files that fail, or would fail without care: nothing is lost, the reason
 // is told once per streak, and the status shows it until writing works again.
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +20,7 @@
 #include "core/debug_log.h"
 #include "core/paths.h"
 #include "support/log_entries.h"
+#include "support/used_up_descriptors.h"
 #include "unit/capture/activity_files.h"
 
 namespace zt {
@@ -192,39 +191,10 @@ TEST_F(ActivityWriteFailures, PastTheLimitTheOldestLinesAreDroppedAndNamed) {
   EXPECT_EQ(single_file_text(), expected);
 }
 
-// Lowers the soft limit of open descriptors and opens descriptors until none is left; closes
-// them and restores the limit when it goes out of scope.
-class descriptors_used_up {
- public:
-  descriptors_used_up() {
-    getrlimit(RLIMIT_NOFILE, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 256);
-    setrlimit(RLIMIT_NOFILE, &lowered);
-    for (int descriptor = open_one(); descriptor >= 0; descriptor = open_one()) held_.push_back(descriptor);
-    last_error_ = errno;
-  }
-  ~descriptors_used_up() {
-    for (int descriptor : held_) ::close(descriptor);
-    setrlimit(RLIMIT_NOFILE, &saved_);
-  }
-  descriptors_used_up(const descriptors_used_up&) = delete;
-  descriptors_used_up& operator=(const descriptors_used_up&) = delete;
-
-  int last_error() const { return last_error_; }
-
- private:
-  static int open_one() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
-
-  rlimit saved_{};
-  std::vector<int> held_;
-  int last_error_ = 0;
-};
-
 // At shutdown the extension server's idle connections may hold every descriptor there is.
 TEST_F(ActivityWriteFailures, TheLogIsWrittenWhenTheProcessHasNoDescriptorLeft) {
   {
-    descriptors_used_up used_up;
+    testing::used_up_descriptors used_up;
     ASSERT_EQ(used_up.last_error(), EMFILE);
     // The second write shows that the reserve is taken again after the first.
     for (const char* word : {"first", "second"}) {

@@ -1,9 +1,7 @@
 // What local processes cannot do to the extension server: take every descriptor of the client
 // with connections, or make it spin and flood the log once descriptors run out.
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +20,7 @@
 #include "focus/extension_accept_loop.h"
 #include "support/eventually.h"
 #include "support/log_entries.h"
+#include "support/used_up_descriptors.h"
 
 namespace zt {
 namespace {
@@ -66,28 +65,6 @@ TEST_F(ExtensionServerLimits, RefusesConnectionsBeyondTheLimitUntilOneCloses) {
   EXPECT_EQ(open.back()->next_message(), testing::accepted_reply);
 }
 
-// Takes every free descriptor of the process below a lowered limit; gives them back at the end.
-class exhausted_descriptors {
- public:
-  exhausted_descriptors() {
-    getrlimit(RLIMIT_NOFILE, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 512);
-    setrlimit(RLIMIT_NOFILE, &lowered);
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.push_back(fd);
-  }
-  ~exhausted_descriptors() {
-    for (const int fd : taken_) ::close(fd);
-    setrlimit(RLIMIT_NOFILE, &saved_);
-  }
-  exhausted_descriptors(const exhausted_descriptors&) = delete;
-  exhausted_descriptors& operator=(const exhausted_descriptors&) = delete;
-
- private:
-  rlimit saved_{};
-  std::vector<int> taken_;
-};
-
 TEST_F(ExtensionServerLimits, WaitsBeforeAcceptingAgainWhileTheProcessIsOutOfDescriptors) {
   // The debug log keeps its file open; make sure it has it before the descriptors run out.
   write_debug_log("before the descriptors run out", log_level::errors);
@@ -102,7 +79,8 @@ TEST_F(ExtensionServerLimits, WaitsBeforeAcceptingAgainWhileTheProcessIsOutOfDes
   address.sin_port = htons(server.port());
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   {
-    exhausted_descriptors none_left;
+    testing::used_up_descriptors none_left;
+    ASSERT_EQ(none_left.last_error(), EMFILE);
     // The kernel completes the connection; the server cannot accept it.
     ASSERT_EQ(::connect(waiting, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     std::this_thread::sleep_for(extension_accept_loop::retry_delay * 3 / 2);
