@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <exception>
+#include <iostream>
 
 #include "capture/activities_manager.h"
 #include "config/config.h"
@@ -91,7 +92,13 @@ void daemon::stop_and_join() {
 void daemon::write_remaining_activity() {
   try {
     scanner_->finish();
-    activities_->write_current_log_to_disk();
+    if (!activities_->write_current_log_to_disk()) {
+      // The failure was reported as kept for the next attempt; at exit there is none.
+      const std::string lost =
+          std::to_string(activities_->pending_lines()) + " activity lines could not be written before exit and are lost";
+      write_debug_log("[daemon:write_remaining_activity] " + lost, log_level::errors);
+      std::cerr << "zentlow: " << lost << "\n";
+    }
   } catch (const std::exception& error) {
     write_debug_log(std::string("[daemon:write_remaining_activity] Could not write the activity log: ") + error.what(),
                     log_level::errors);

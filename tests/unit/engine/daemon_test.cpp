@@ -20,6 +20,7 @@
 #include "support/manual_clock.h"
 #include "support/test_environment.h"
 #include "ui/string_table.h"
+#include "unit/capture/activity_files.h"
 
 namespace zt {
 namespace {
@@ -295,6 +296,14 @@ TEST_F(Daemon, StartPreparesThePageThenTheExtensionServerThenTheLoops) {
     EXPECT_EQ(testing::debug_log_has(retry_line), !starts);
     EXPECT_GE(scanner_->scans, 1);
   }
+}
+
+TEST_F(Daemon, SaysHowManyLinesAreLostWhenTheLastWriteFails) {
+  testing::blocked_activities_folder blocked;
+  activities_->log("a\r\n");
+  daemon_->write_remaining_activity();  // the scanner's open record adds a second line
+  EXPECT_TRUE(testing::debug_log_has(
+      "2:[daemon:write_remaining_activity] 2 activity lines could not be written before exit and are lost"));
 }
 
 }  // namespace
