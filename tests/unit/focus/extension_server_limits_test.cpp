@@ -11,7 +11,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -66,11 +65,14 @@ TEST_F(ExtensionServerLimits, RefusesConnectionsBeyondTheLimitUntilOneCloses) {
 }
 
 TEST_F(ExtensionServerLimits, WaitsBeforeAcceptingAgainWhileTheProcessIsOutOfDescriptors) {
+#ifdef __SANITIZE_ADDRESS__
+  // UndefinedBehaviorSanitizer, built in with AddressSanitizer here, checks an object's type
+  // through a pipe of its own; with no descriptor left for it, that check reports a fault in
+  // whatever it looks at (seen: the accept error's category).
+  GTEST_SKIP() << "the sanitizer's type check needs free descriptors";
+#endif
   // The debug log keeps its file open; make sure it has it before the descriptors run out.
   write_debug_log("before the descriptors run out", log_level::errors);
-  // UndefinedBehaviorSanitizer checks a type the first time it sees it, through a pipe of its
-  // own: let it see the accept error's category while it still can.
-  (void)std::error_code(EMFILE, std::system_category()).message();
   // The connecting side needs its socket before there are none left.
   const int waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(waiting, 0);
