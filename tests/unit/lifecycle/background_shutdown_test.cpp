@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "unit/focus/extension_fixture.h"
 #include "capture/activities_manager.h"
@@ -56,6 +57,8 @@ struct no_pull : pull_work {
 };
 
 TEST(BackgroundShutdown, LeavesNoThreadRunningWhileWebsocketGrabbersStillHoldTheServer) {
+  // ThreadSanitizer's runtime starts a thread of its own with the first one the process makes.
+  std::thread([] {}).join();
   const std::ptrdiff_t threads_before = running_threads();
   config& settings = config::instance();
   testing::manual_clock clock;
