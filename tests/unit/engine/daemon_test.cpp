@@ -190,8 +190,9 @@ TEST_F(Daemon, ElevenFailingScansStopScanningAndTheOtherLoopsAfterTheirWait) {
   advance_and_settle(seconds(180), 0);  // both waits run out, and the loops end
   EXPECT_EQ(pusher_->shoves, 0);
   EXPECT_EQ(puller_->messages, 0);
-  EXPECT_TRUE(testing::debug_log_has("8:[daemon:continuous_pushing] Thread stopping "));
-  EXPECT_TRUE(testing::debug_log_has("8:[daemon::continuous_pulling] Thread stopping "));
+  // Out of their waits, the loops write their last line on their own threads.
+  EXPECT_TRUE(eventually([] { return testing::debug_log_has("8:[daemon:continuous_pushing] Thread stopping "); }));
+  EXPECT_TRUE(eventually([] { return testing::debug_log_has("8:[daemon::continuous_pulling] Thread stopping "); }));
 }
 
 TEST_F(Daemon, OnlyConsecutiveFailuresCount) {
