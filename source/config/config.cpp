@@ -212,6 +212,7 @@ void config::replace_damaged_settings() {
     return;
   }
   save_enabled = false;
+  unreadable_file_in_place_ = true;
   write_debug_log("[config:load_from_disk] Unable to move the damaged configuration file " + settings_path_ +
                       " aside (" + error.message() + ") - settings will not be saved over it",
                   log_level::errors);
@@ -224,7 +225,7 @@ ZIRudo::DynamicStructure config::to_structure() const {
 }
 
 void config::save() {
-  if (!save_enabled) return;
+  if (!save_enabled || unreadable_file_in_place_) return;
   std::ostringstream text;
   ZIRudo::WriteText(text, to_structure());
   const std::string contents = text.str();

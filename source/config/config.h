@@ -168,6 +168,9 @@ class config {
   guarded<remembered_identity> identity_;
   guarded<std::shared_ptr<activation_service>> activation_service_;
   std::mutex save_mutex_;
+  // An unreadable settings file that could not be moved aside: no save of this run (a sign-out
+  // turns saving on again) may replace it.
+  std::atomic<bool> unreadable_file_in_place_{false};
 };
 
 }  // namespace zt

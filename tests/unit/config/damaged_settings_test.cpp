@@ -108,9 +108,11 @@ TEST_F(ConfigFiles, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
   config& settings = fresh_config();
   settings.load_files();
   settings.save();
+  // Signing out resets the settings to their defaults and saves them.
+  settings.set_defaults();
+  settings.save();
 
   EXPECT_EQ(read_file(settings_path_), damaged);
-  EXPECT_FALSE(settings.save_enabled.load());
   EXPECT_TRUE(debug_log_mentions("[config:load_from_disk] Unable to move the damaged configuration file " +
                                  settings_path_ + " aside"));
   // The same name, once readable, is saved as usual: only the damage stops saving.
