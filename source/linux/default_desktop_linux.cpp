@@ -1,10 +1,10 @@
-// Until a native desktop backend exists, the client runs on an empty simulated desktop:
-// nothing in front, never idle.
+#include <cstdlib>
+
 #include "capture/desktop.h"
-#include "simulated/simulated_desktop.h"
+#include "linux/session_desktop.h"
 
 namespace zt::platform {
 
-std::shared_ptr<desktop> default_desktop() { return std::make_shared<simulated_desktop>(); }
+std::shared_ptr<desktop> default_desktop() { return session_desktop(std::getenv("DISPLAY")); }
 
 }  // namespace zt::platform

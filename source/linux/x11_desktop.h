@@ -1,0 +1,31 @@
+#pragma once
+// The desktop of an X11 session: probes over the server's windows, idle time from the
+// screen-saver extension, the display's power state from DPMS.
+
+#include <memory>
+#include <string>
+
+#include "capture/desktop.h"
+
+namespace zt {
+
+class x11_connection;
+
+class x11_desktop final : public desktop {
+ public:
+  explicit x11_desktop(std::shared_ptr<x11_connection> connection);
+
+  std::unique_ptr<grabber> create_grabber(config& settings) override;
+  // 0 when the server cannot say.
+  double idle_seconds() override;
+  // True while DPMS has the monitor in standby, suspend or off, or the screen saver shows.
+  bool display_off() override;
+  // Not yet possible here: logged, and false.
+  bool open_url(const std::string& url) override;
+  bool open_folder(const std::string& path) override;
+
+ private:
+  std::shared_ptr<x11_connection> connection_;
+};
+
+}  // namespace zt

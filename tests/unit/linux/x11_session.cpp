@@ -1,0 +1,90 @@
+#include "unit/linux/x11_session.h"
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "support/eventually.h"
+
+namespace zt::testing {
+namespace {
+
+bool on_path(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Whether the window manager of `display` has finished starting: it publishes its list of
+// windows once it has taken in those that were there. A window mapped before that may stay
+// unmanaged.
+bool window_manager_running(const std::string& display) {
+  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+  bool running = false;
+  if (!xcb_connection_has_error(connection)) {
+    const char* name = "_NET_CLIENT_LIST";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    if (atom != nullptr && atom->atom != XCB_ATOM_NONE) {
+      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+      xcb_get_property_reply_t* property = xcb_get_property_reply(
+          connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 0), nullptr);
+      running = property != nullptr && property->type == XCB_ATOM_WINDOW;
+      std::free(property);
+    }
+    std::free(atom);
+  }
+  xcb_disconnect(connection);
+  return running;
+}
+
+}  // namespace
+
+bool x11_session::available() { return on_path("Xvfb") && on_path("openbox") && on_path("xdotool") && on_path("xset"); }
+
+std::string x11_session::window_program() { return ZENTLOW_X11_TEST_WINDOW; }
+
+x11_session::x11_session() {
+  // -displayfd 1: the server picks a free display and prints its number once it listens.
+  server_ = std::make_unique<child_process>(std::vector<std::string>{
+      "Xvfb", "-displayfd", "1", "-screen", "0", "320x240x24", "-nolisten", "tcp", "-noreset"});
+  const std::string number = server_->read_line();
+  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  display_ = ":" + number;
+  window_manager_ = std::make_unique<child_process>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                                    std::vector<std::string>{"DISPLAY=" + display_});
+  if (!eventually([this] { return window_manager_running(display_); })) {
+    throw std::runtime_error("openbox did not start on " + display_);
+  }
+}
+
+x11_session::~x11_session() {
+  window_manager_.reset();
+  server_.reset();
+}
+
+x11_test_window x11_session::open_window(const std::string& title) {
+  x11_test_window window;
+  window.program = std::make_unique<child_process>(std::vector<std::string>{window_program(), "--title", title},
+                                                   std::vector<std::string>{"DISPLAY=" + display_});
+  const std::string line = window.program->read_line();
+  if (line.rfind("window ", 0) != 0) throw std::runtime_error("the test window did not show: " + line);
+  window.id = line.substr(std::strlen("window "));
+  return window;
+}
+
+void x11_session::activate(const std::string& id) {
+  // --sync: back once the window manager reports the window active; bounded should it never.
+  if (!run({"timeout", "5", "xdotool", "windowactivate", "--sync", id})) {
+    throw std::runtime_error("xdotool could not activate " + id);
+  }
+}
+
+bool x11_session::run(std::vector<std::string> arguments) {
+  return run_to_end(arguments, {"DISPLAY=" + display_});
+}
+
+void x11_session::kill_server() { server_->stop(SIGKILL); }
+
+}  // namespace zt::testing
