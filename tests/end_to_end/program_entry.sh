@@ -13,13 +13,14 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 config="$XDG_DATA_HOME/Zentlow.com"
 log="$config/log/debug_log.txt"
+source "$(dirname "$0")/boot_clock.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 wait_for_line() {  # text, seconds
-  local deadline=$((SECONDS + $2))
+  local deadline=$(($(seconds_since_boot) + $2))
   until grep -qF -- "$1" "$log" 2>/dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
+    [ "$(seconds_since_boot)" -ge "$deadline" ] && return 1
     sleep 0.1
   done
 }
@@ -27,9 +28,9 @@ wait_for_line() {  # text, seconds
 stop_client() {  # [signal]: checks the exit code and that shutdown is quick
   local signal="${1:-TERM}" start rc elapsed_ms
   kill -"$signal" "$pid"
-  start=$(date +%s%N)
+  start=$(milliseconds_since_boot)
   wait "$pid"; rc=$?
-  elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+  elapsed_ms=$(( $(milliseconds_since_boot) - start ))
   [ "$rc" -eq 0 ] || fail "client exited with $rc after SIG$signal"
   [ "$elapsed_ms" -lt 2000 ] || fail "shutdown after SIG$signal took ${elapsed_ms} ms"
 }

@@ -4,17 +4,27 @@
 # every process it started, by id.
 
 work=$(mktemp -d)
+session_args=("$@")
 service_pid=
 client_pid=
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+source "$(dirname "${BASH_SOURCE[0]}")/boot_clock.sh"
+wall_clock_at_start=$(date +%s.%N)
+boot_clock_at_start=$(cut -d' ' -f1 /proc/uptime)
+clock_step() {  # how far the wall clock moved against the time since boot since this run began
+  awk -v wall="$(date +%s.%N)" -v boot="$(cut -d' ' -f1 /proc/uptime)" \
+    -v wall0="$wall_clock_at_start" -v boot0="$boot_clock_at_start" \
+    'BEGIN { step = (wall - wall0) - (boot - boot0); printf "%.1f\n", step < 0 ? -step : step }'
+}
+
 stop_pid() {  # pid: SIGTERM, then waits at most 5 s before SIGKILL
-  local pid="$1" deadline=$((SECONDS + 5))
+  local pid="$1" deadline=$(($(seconds_since_boot) + 5))
   [ -n "$pid" ] || return 0
   kill -TERM "$pid" 2>/dev/null || return 0
   while kill -0 "$pid" 2>/dev/null; do
-    if [ "$SECONDS" -ge "$deadline" ]; then kill -KILL "$pid" 2>/dev/null; break; fi
+    if [ "$(seconds_since_boot)" -ge "$deadline" ]; then kill -KILL "$pid" 2>/dev/null; break; fi
     sleep 0.1
   done
   wait "$pid" 2>/dev/null
@@ -27,10 +37,10 @@ session_cleanup() {
 trap session_cleanup EXIT
 
 wait_until() {  # seconds, command...: polls the command every 0.2 s until it succeeds or time runs out
-  local deadline=$((SECONDS + $1))
+  local deadline=$(($(seconds_since_boot) + $1))
   shift
   until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
+    [ "$(seconds_since_boot)" -ge "$deadline" ] && return 1
     sleep 0.2
   done
 }
@@ -146,10 +156,21 @@ sys.exit(0 if ok else 1)
 PY
 }
 
-finish() {  # prints the logs on failure; the exit code is the verdict
+# Prints the logs on failure; the exit code is the verdict. The checks compare wall-clock times
+# the client recorded, so a run during which the system clock was stepped proves nothing either
+# way: it is run once more (the client itself closes its record at such a step, as it should).
+finish() {
   if [ "$failures" -ne 0 ]; then
     echo "--- client debug log"; cat "$client_config/log/debug_log.txt" 2>/dev/null | tail -n 200
     echo "--- service log"; tail -n 100 "$work/service.log"
+    local step
+    step=$(clock_step)
+    if awk -v step="$step" 'BEGIN { exit !(step > 2) }' && [ -z "${ZENTLOW_RUN_AFTER_CLOCK_STEP:-}" ]; then
+      echo "--- the system clock was stepped by $step s during this run; running it once more"
+      session_cleanup
+      trap - EXIT
+      ZENTLOW_RUN_AFTER_CLOCK_STEP=1 exec "$0" "${session_args[@]}"
+    fi
     exit 1
   fi
   echo "$1: all checks passed"

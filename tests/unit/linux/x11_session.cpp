@@ -2,10 +2,14 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "support/eventually.h"
 
@@ -46,10 +50,17 @@ bool x11_session::available() { return on_path("Xvfb") && on_path("openbox") && 
 std::string x11_session::window_program() { return ZENTLOW_X11_TEST_WINDOW; }
 
 x11_session::x11_session() {
-  // -displayfd 1: the server picks a free display and prints its number once it listens.
-  server_ = std::make_unique<child_process>(std::vector<std::string>{
-      "Xvfb", "-displayfd", "1", "-screen", "0", "320x240x24", "-nolisten", "tcp", "-noreset"});
-  const std::string number = server_->read_line();
+  // -displayfd 1: the server picks a free display and prints its number once it listens. Two
+  // servers starting at once can both clear the same stale lock file, and the loser ends with
+  // "server already active" instead of trying the next display, so a start that names no
+  // display is tried again after a pause.
+  std::string number;
+  for (int attempt = 1; number.empty() && attempt <= 5; ++attempt) {
+    if (attempt > 1) std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+    server_ = std::make_unique<child_process>(std::vector<std::string>{
+        "Xvfb", "-displayfd", "1", "-screen", "0", "320x240x24", "-nolisten", "tcp", "-noreset"});
+    number = server_->read_line();
+  }
   if (number.empty()) throw std::runtime_error("Xvfb did not start");
   display_ = ":" + number;
   window_manager_ = std::make_unique<child_process>(std::vector<std::string>{"openbox", "--sm-disable"},
@@ -85,6 +96,20 @@ bool x11_session::run(std::vector<std::string> arguments) {
   return run_to_end(arguments, {"DISPLAY=" + display_});
 }
 
-void x11_session::kill_server() { server_->stop(SIGKILL); }
+void x11_session::kill_server() {
+  const pid_t pid = server_->pid();
+  server_->stop(SIGKILL);
+  // A killed server leaves its lock file and socket behind; later servers would have to clear
+  // them, which is where two of them starting at once can collide. Only while the lock still
+  // names the killed server are they its own.
+  const std::string number = display_.substr(1);
+  const std::string lock = "/tmp/.X" + number + "-lock";
+  std::ifstream lock_file(lock);
+  pid_t owner = 0;
+  if (lock_file >> owner && owner == pid) {
+    std::remove(("/tmp/.X11-unix/X" + number).c_str());
+    std::remove(lock.c_str());
+  }
+}
 
 }  // namespace zt::testing
