@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/debug_log.h"
+#include "linux/no_display_desktop.h"
 #include "linux/x11_connection.h"
 #include "linux/x11_desktop.h"
-#include "simulated/simulated_desktop.h"
 
 namespace zt {
 namespace {
@@ -15,7 +15,7 @@ std::shared_ptr<desktop> without_desktop(const std::string& reason) {
   const std::string message = reason + "; no activity is recorded";
   write_debug_log("[session_desktop] " + message, log_level::errors);
   std::cerr << "zentlow: " << message << "\n";
-  return std::make_shared<simulated_desktop>();
+  return std::make_shared<no_display_desktop>();
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 namespace zt {
 
 // The X11 desktop of `display` (an X display name; null or empty when there is none). Without
-// one the client says so, once in the debug log and on standard error, and runs on an empty
-// simulated desktop, so that syncing, focus sessions and sign-in keep working.
+// one the client says so, once in the debug log and on standard error, and runs on a desktop
+// where nobody is at the screen: it records nothing, while syncing, focus sessions and sign-in
+// keep working.
 std::shared_ptr<desktop> session_desktop(const char* display);
 
 }  // namespace zt

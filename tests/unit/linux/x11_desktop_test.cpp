@@ -5,8 +5,8 @@
 #include <string>
 
 #include "config/config.h"
+#include "linux/no_display_desktop.h"
 #include "linux/session_desktop.h"
-#include "simulated/simulated_desktop.h"
 #include "support/eventually.h"
 #include "support/log_entries.h"
 #include "unit/linux/x11_fixture.h"
@@ -39,7 +39,7 @@ TEST_F(X11Desktop, IsTheSessionsDesktopWhenItsDisplayOpens) {
   EXPECT_NE(dynamic_cast<x11_desktop*>(chosen.get()), nullptr);
 }
 
-TEST(SessionDesktop, WithoutAnXDisplayIsEmptyAndSaysWhy) {
+TEST(SessionDesktop, WithoutAnXDisplayHasNobodyAtTheScreenAndSaysWhy) {
   struct missing_case {
     const char* display;
     const char* reason;
@@ -51,7 +51,7 @@ TEST(SessionDesktop, WithoutAnXDisplayIsEmptyAndSaysWhy) {
     ::testing::internal::CaptureStderr();
     const std::shared_ptr<zt::desktop> chosen = session_desktop(missing.display);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    ASSERT_NE(dynamic_cast<simulated_desktop*>(chosen.get()), nullptr) << missing.reason;
+    ASSERT_NE(dynamic_cast<no_display_desktop*>(chosen.get()), nullptr) << missing.reason;
     EXPECT_EQ(chosen->create_grabber(config::instance())->get_process_id(), "0");
     EXPECT_EQ(said.rfind(std::string("zentlow: ") + missing.reason, 0), 0U) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
