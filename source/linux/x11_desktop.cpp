@@ -5,6 +5,7 @@
 
 #include "core/debug_log.h"
 #include "linux/x11_connection.h"
+#include "linux/nobody_at_the_screen.h"
 #include "linux/x11_grabber.h"
 
 namespace zt {
@@ -16,11 +17,15 @@ std::unique_ptr<grabber> x11_desktop::create_grabber(config& settings) {
 }
 
 double x11_desktop::idle_seconds() {
-  if (!connection_->has_screensaver() || !connection_->usable()) return 0;
+  if (!connection_->usable()) return nobody_at_the_screen_idle_seconds;
+  if (!connection_->has_screensaver()) return 0;
   connection_->count_round_trip();
   const auto info = x11_wait(*connection_, xcb_screensaver_query_info_reply,
                              xcb_screensaver_query_info(connection_->get(), connection_->root()));
-  return info ? info->ms_since_user_input / 1000.0 : 0;
+  if (info) return info->ms_since_user_input / 1000.0;
+  // The question that finds the server gone already counts: a record started on that scan
+  // would be one of "nothing in front".
+  return connection_->usable() ? 0 : nobody_at_the_screen_idle_seconds;
 }
 
 bool x11_desktop::display_off() {

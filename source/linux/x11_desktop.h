@@ -16,7 +16,7 @@ class x11_desktop final : public desktop {
   explicit x11_desktop(std::shared_ptr<x11_connection> connection);
 
   std::unique_ptr<grabber> create_grabber(config& settings) override;
-  // 0 when the server cannot say.
+  // 0 when the server cannot say; once the server is gone, nobody is at its screen.
   double idle_seconds() override;
   // True while DPMS has the monitor in standby, suspend or off, or the screen saver shows.
   bool display_off() override;

@@ -94,9 +94,9 @@ prepare_client() {  # account key, data key, [extra settings]
   } + $extra' > "$client_config/zentlowd.json"
 }
 
-start_client() {  # binary, scenario file: sets client_started (epoch seconds, fractional)
+start_client() {  # binary, [scenario file]: sets client_started (epoch seconds, fractional)
   client_started=$(date +%s.%N)
-  "$1" --simulate "$2" > "$work/client.out" 2>&1 &
+  "$1" ${2:+--simulate "$2"} > "$work/client.out" 2>&1 &
   client_pid=$!
 }
 
@@ -114,7 +114,7 @@ activity_files() {  # how many activity files wait in the client's folder
 
 # Compares an account's stored rows with the expected records, each of them exactly once.
 # Expected: JSON array of {application, version, title, start, end} with start and end in
-# seconds after the given start; stored times are the local-time texts the client sent.
+# seconds after the given start (a record without a version matches any); stored times are the local-time texts the client sent.
 check_rows() {  # account key, expected JSON, start (epoch seconds), label
   stored_rows "$1" > "$work/rows.json"
   python3 - "$work/rows.json" "$2" "$3" "$4" <<'PY' || fail "$4: the stored rows differ from the expected ones"
@@ -142,7 +142,7 @@ if len(rows) != len(expected):
     report(f"{len(rows)} rows stored, {len(expected)} expected")
 for row, want in zip(rows, expected):
     for member in ("application", "version", "title"):
-        if row[member] != want[member]:
+        if member in want and row[member] != want[member]:
             report(f"{member} {row[member]!r}, expected {want[member]!r} (row {row})")
     for member in ("start", "end"):
         at = seconds(row[member])

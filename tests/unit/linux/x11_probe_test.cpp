@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "linux/nobody_at_the_screen.h"
 #include "support/eventually.h"
 #include "support/log_entries.h"
 #include "unit/linux/x11_fixture.h"
@@ -90,7 +91,7 @@ TEST_F(X11Probe, ASteadyWindowCostsOneRoundTripPerQuestion) {
   EXPECT_EQ(connection->round_trips() - before, 2U);
 }
 
-TEST_F(X11Probe, AServerThatGoesAwayLeavesNothingInFrontAndIsLoggedOnce) {
+TEST_F(X11Probe, AServerThatGoesAwayLeavesNothingInFrontAndNobodyAtTheScreenAndIsLoggedOnce) {
   const x11_test_window window = session->open_window("Last words");
   session->activate(window.id);
   ASSERT_TRUE(eventually([&] { return probe->get_process_id() == pid_of(window); }));
@@ -100,7 +101,7 @@ TEST_F(X11Probe, AServerThatGoesAwayLeavesNothingInFrontAndIsLoggedOnce) {
     EXPECT_EQ(probe->get_process_id(), "0");
     EXPECT_EQ(probe->get_process_name(), "");
     EXPECT_EQ(probe->get_window_title(), "");
-    EXPECT_EQ(desktop->idle_seconds(), 0);
+    EXPECT_EQ(desktop->idle_seconds(), nobody_at_the_screen_idle_seconds);
     EXPECT_FALSE(desktop->display_off());
   }
   int loss_lines = 0;
