@@ -5,6 +5,7 @@
 # SETTINGS.json, when given, becomes the client's settings file (e.g. to sign it in, so that
 # it records).
 set -euo pipefail
+source "$(dirname "$0")/process_usage.sh"
 client="$1"
 scenario="$2"
 seconds="${3:-60}"
@@ -21,17 +22,6 @@ export ZENTLOW_PROBE_URL="http://127.0.0.1:9/"
 "$client" --simulate "$scenario" & pid=$!
 sleep "$seconds"
 
-ticks_per_second=$(getconf CLK_TCK)
-read -r -a stat < "/proc/$pid/stat"
-# Fields 14 and 15 (1-based) are user and system time in clock ticks; the command name in
-# field 2 holds no blanks here.
-cpu_ticks=$((stat[13] + stat[14]))
-peak_kib=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+process_usage "$pid" "$seconds" "simulated desktop"
 kill -TERM "$pid"
 wait "$pid"
-
-awk -v ticks="$cpu_ticks" -v hz="$ticks_per_second" -v wall="$seconds" -v kib="$peak_kib" 'BEGIN {
-  cpu = ticks / hz
-  printf "cpu seconds: %.2f over %d s (%.3f %% of one core)\n", cpu, wall, 100 * cpu / wall
-  printf "peak resident memory: %.1f MiB\n", kib / 1024
-}'

@@ -17,35 +17,48 @@ std::unique_ptr<grabber> x11_desktop::create_grabber(config& settings) {
 }
 
 double x11_desktop::idle_seconds() {
-  if (!connection_->usable()) return nobody_at_the_screen_idle_seconds;
-  if (!connection_->has_screensaver()) return 0;
-  connection_->count_round_trip();
-  const auto info = x11_wait(*connection_, xcb_screensaver_query_info_reply,
-                             xcb_screensaver_query_info(connection_->get(), connection_->root()));
-  if (info) return info->ms_since_user_input / 1000.0;
-  // The question that finds the server gone already counts: a record started on that scan
-  // would be one of "nothing in front".
-  return connection_->usable() ? 0 : nobody_at_the_screen_idle_seconds;
+  const screen_state state = read_screen();
+  std::lock_guard<std::mutex> lock(kept_mutex_);
+  display_off_with_idle_ = state.display_off;
+  display_read_at_ = std::chrono::steady_clock::now();
+  return state.idle_seconds;
 }
 
 bool x11_desktop::display_off() {
-  if ((!connection_->has_screensaver() && !connection_->has_dpms()) || !connection_->usable()) return false;
+  {
+    std::lock_guard<std::mutex> lock(kept_mutex_);
+    std::optional<bool> kept;
+    kept.swap(display_off_with_idle_);
+    if (kept && std::chrono::steady_clock::now() - display_read_at_ <= display_reuse_limit) return *kept;
+  }
+  return read_screen().display_off;
+}
+
+x11_desktop::screen_state x11_desktop::read_screen() {
+  if (!connection_->usable()) return {nobody_at_the_screen_idle_seconds, false};
+  const bool saver = connection_->has_screensaver();
+  const bool power = connection_->has_dpms();
+  if (!saver && !power) return {};
   // Both questions go out before either answer is awaited.
-  xcb_screensaver_query_info_cookie_t saver{};
-  xcb_dpms_info_cookie_t power{};
-  if (connection_->has_screensaver()) saver = xcb_screensaver_query_info(connection_->get(), connection_->root());
-  if (connection_->has_dpms()) power = xcb_dpms_info(connection_->get());
+  xcb_screensaver_query_info_cookie_t saver_question{};
+  xcb_dpms_info_cookie_t power_question{};
+  if (saver) saver_question = xcb_screensaver_query_info(connection_->get(), connection_->root());
+  if (power) power_question = xcb_dpms_info(connection_->get());
   connection_->count_round_trip();
-  bool off = false;
-  if (connection_->has_screensaver()) {
-    const auto info = x11_wait(*connection_, xcb_screensaver_query_info_reply, saver);
-    off = info && info->state == XCB_SCREENSAVER_STATE_ON;
+  screen_state state;
+  if (saver) {
+    const auto info = x11_wait(*connection_, xcb_screensaver_query_info_reply, saver_question);
+    if (info) state.idle_seconds = info->ms_since_user_input / 1000.0;
+    state.display_off = info && info->state == XCB_SCREENSAVER_STATE_ON;
   }
-  if (connection_->has_dpms()) {
-    const auto info = x11_wait(*connection_, xcb_dpms_info_reply, power);
-    off = off || (info && info->state && info->power_level != XCB_DPMS_DPMS_MODE_ON);
+  if (power) {
+    const auto info = x11_wait(*connection_, xcb_dpms_info_reply, power_question);
+    state.display_off = state.display_off || (info && info->state && info->power_level != XCB_DPMS_DPMS_MODE_ON);
   }
-  return off;
+  // The question that finds the server gone already counts: a record started on that scan
+  // would be one of "nothing in front".
+  if (!connection_->usable()) return {nobody_at_the_screen_idle_seconds, false};
+  return state;
 }
 
 bool x11_desktop::open_url(const std::string& url) {

@@ -2,7 +2,10 @@
 // The desktop of an X11 session: probes over the server's windows, idle time from the
 // screen-saver extension, the display's power state from DPMS.
 
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "capture/desktop.h"
@@ -25,7 +28,21 @@ class x11_desktop final : public desktop {
   bool open_folder(const std::string& path) override;
 
  private:
+  struct screen_state {
+    double idle_seconds = 0;
+    bool display_off = false;
+  };
+  // Idle time and display state in one round trip.
+  screen_state read_screen();
+
   std::shared_ptr<x11_connection> connection_;
+  // The scanner asks for the idle time and then the display state, back to back, each scan:
+  // the state read with the idle time answers a display question within display_reuse_limit,
+  // once, and saves a round trip. The UI thread asks for the idle time too.
+  static constexpr std::chrono::milliseconds display_reuse_limit{100};
+  std::mutex kept_mutex_;
+  std::optional<bool> display_off_with_idle_;
+  std::chrono::steady_clock::time_point display_read_at_;
 };
 
 }  // namespace zt

@@ -3,7 +3,6 @@
 #include "linux/linux_process_executable.h"
 #include "linux/linux_system_facts.h"
 #include "linux/x11_connection.h"
-#include "linux/x11_window_facts.h"
 
 namespace zt {
 
@@ -28,9 +27,7 @@ std::string x11_grabber::get_process_filename() {
 std::string x11_grabber::get_version(bool own_program) { return own_program ? ZENTLOW_VERSION : unknown_version; }
 
 std::string x11_grabber::get_window_title() {
-  const x11_about_foreground<x11_window_title> front = x11_foreground_title(*connection_, last_window_);
-  last_window_ = front.window;
-  const x11_window_title& facts = front.answer;
+  const x11_window_title facts = foreground_title();
   if (!facts.modal || facts.transient_for == XCB_WINDOW_NONE) return facts.title;
   return probe_window_title(facts.title, x11_title_of(*connection_, facts.transient_for).title, true);
 }
@@ -48,7 +45,18 @@ std::string x11_grabber::get_model() { return linux_model(); }
 std::string x11_grabber::get_os_version() { return linux_os_version(); }
 
 long x11_grabber::foreground_pid() {
-  const x11_about_foreground<long> front = x11_foreground_pid(*connection_, last_window_);
+  const x11_about_foreground<x11_window_identity> front = x11_foreground_identity(*connection_, last_window_);
+  last_window_ = front.window;
+  title_with_pid_ = front.answer.title;
+  title_read_at_ = std::chrono::steady_clock::now();
+  return front.answer.pid;
+}
+
+x11_window_title x11_grabber::foreground_title() {
+  std::optional<x11_window_title> kept;
+  kept.swap(title_with_pid_);
+  if (kept && std::chrono::steady_clock::now() - title_read_at_ <= title_reuse_limit) return *kept;
+  const x11_about_foreground<x11_window_title> front = x11_foreground_title(*connection_, last_window_);
   last_window_ = front.window;
   return front.answer;
 }

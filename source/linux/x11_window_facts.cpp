@@ -116,6 +116,22 @@ x11_window_title read_title(x11_connection& connection, const title_questions& q
   return facts;
 }
 
+struct identity_questions {
+  xcb_get_property_cookie_t pid;
+  title_questions title;
+};
+
+identity_questions ask_identity(x11_connection& connection, xcb_window_t window) {
+  return {ask_pid(connection, window), ask_title(connection, window)};
+}
+
+x11_window_identity read_identity(x11_connection& connection, const identity_questions& questions) {
+  x11_window_identity identity;
+  identity.pid = read_pid(connection, questions.pid);
+  identity.title = read_title(connection, questions.title);
+  return identity;
+}
+
 // Asks `ask` of the window in front, and of `likely` in the same round trip. Nothing is kept
 // between calls: the id of a closed window may come back for another program's.
 template <class Answer, class Ask, class Read>
@@ -144,8 +160,8 @@ x11_about_foreground<Answer> about_foreground(x11_connection& connection, xcb_wi
 
 }  // namespace
 
-x11_about_foreground<long> x11_foreground_pid(x11_connection& connection, xcb_window_t likely) {
-  return about_foreground<long>(connection, likely, ask_pid, read_pid);
+x11_about_foreground<x11_window_identity> x11_foreground_identity(x11_connection& connection, xcb_window_t likely) {
+  return about_foreground<x11_window_identity>(connection, likely, ask_identity, read_identity);
 }
 
 x11_about_foreground<x11_window_title> x11_foreground_title(x11_connection& connection, xcb_window_t likely) {

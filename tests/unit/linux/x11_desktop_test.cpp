@@ -34,6 +34,17 @@ TEST_F(X11Desktop, TheDisplayIsOffWhileTheScreenSaverShows) {
   EXPECT_TRUE(connection->usable());
 }
 
+// A scan asks for the idle time and then the display state: both come in one round trip, and
+// only the display question right after the idle time is answered from it.
+TEST_F(X11Desktop, IdleTimeAndDisplayStateCostOneRoundTrip) {
+  const std::uint64_t before = connection->round_trips();
+  desktop->idle_seconds();
+  EXPECT_FALSE(desktop->display_off());
+  EXPECT_EQ(connection->round_trips() - before, 1U);
+  desktop->display_off();
+  EXPECT_EQ(connection->round_trips() - before, 2U);
+}
+
 TEST_F(X11Desktop, IsTheSessionsDesktopWhenItsDisplayOpens) {
   const std::shared_ptr<zt::desktop> chosen = session_desktop(session->display().c_str());
   EXPECT_NE(dynamic_cast<x11_desktop*>(chosen.get()), nullptr);

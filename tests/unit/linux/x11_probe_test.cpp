@@ -80,15 +80,29 @@ TEST_F(X11Probe, AModalDialogStandsForTheWindowItBlocks) {
   }
 }
 
-TEST_F(X11Probe, ASteadyWindowCostsOneRoundTripPerQuestion) {
+// A scan asks for the process and then the title: both come in one round trip. The title read
+// with the process answers only the title question right after it.
+TEST_F(X11Probe, ASteadyWindowsProcessAndTitleCostOneRoundTrip) {
   const x11_test_window window = session->open_window("steady");
   session->activate(window.id);
   ASSERT_TRUE(eventually([&] { return probe->get_process_id() == pid_of(window); }));
-  const std::uint64_t before = connection->round_trips();
-  probe->get_process_id();
-  EXPECT_EQ(connection->round_trips() - before, 1U);
   probe->get_window_title();
+  const std::uint64_t before = connection->round_trips();
+  EXPECT_EQ(probe->get_process_id(), pid_of(window));
+  EXPECT_EQ(probe->get_window_title(), "steady");
+  EXPECT_EQ(connection->round_trips() - before, 1U);
+
+  window.program->send_line("title changed");
+  ASSERT_EQ(window.program->read_line(), "ok");
+  EXPECT_EQ(probe->get_window_title(), "changed");
   EXPECT_EQ(connection->round_trips() - before, 2U);
+  EXPECT_EQ(probe->get_process_id(), pid_of(window));
+  window.program->send_line("title again");
+  ASSERT_EQ(window.program->read_line(), "ok");
+  EXPECT_TRUE(eventually([&] {
+    probe->get_process_id();
+    return probe->get_window_title() == "again";
+  }));
 }
 
 TEST_F(X11Probe, AServerThatGoesAwayLeavesNothingInFrontAndNobodyAtTheScreenAndIsLoggedOnce) {
