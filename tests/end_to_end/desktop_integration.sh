@@ -44,21 +44,13 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$HOME/elsewhere"
 chmod 700 "$XDG_RUNTIME_DIR"
 cache="$XDG_DATA_HOME/Zentlow.com/zev"
 log="$XDG_DATA_HOME/Zentlow.com/log/debug_log.txt"
-wait_for() {  # seconds, command...
-  local deadline=$(($(seconds_since_boot) + $1))
-  shift
-  until "$@"; do
-    [ "$(seconds_since_boot)" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
 in_log() { grep -qF -- "$1" "$log" 2>/dev/null; }
 
 cd "$HOME/elsewhere" || exit 1
 zentlow 2> "$work/client.err" & pid=$!
-wait_for 10 in_log "  Gui Started" || fail "the installed program did not start"
-wait_for 10 test -s "$cache/zev.html" || fail "the installed program wrote no Assistant page"
-wait_for 10 test -s "$cache/assets/fa-solid-900.woff2" || fail "the installed program wrote no icon font"
+wait_until 10 in_log "  Gui Started" || fail "the installed program did not start"
+wait_until 10 test -s "$cache/zev.html" || fail "the installed program wrote no Assistant page"
+wait_until 10 test -s "$cache/assets/fa-solid-900.woff2" || fail "the installed program wrote no icon font"
 
 # The browser runs the entry's Exec line with %u replaced by the address it was given.
 address="zentlow://assistant/open?from=desktop-entry"
@@ -66,7 +58,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$applications/zentlow.desktop")
 read -r -a command <<<"${exec_line//%u/$address}"
 timeout 15 "${command[@]}"; rc=$?
 [ "$rc" -eq 0 ] || fail "the Exec line '$exec_line' exited with $rc"
-wait_for 5 in_log "Zentlow received URI message: $address" || fail "the running client did not receive $address"
+wait_until 5 in_log "Zentlow received URI message: $address" || fail "the running client did not receive $address"
 kill -TERM "$pid"; wait "$pid"; rc=$?; pid=
 [ "$rc" -eq 0 ] || fail "the installed program exited with $rc after SIGTERM"
 

@@ -36,15 +36,6 @@ session_cleanup() {
 }
 trap session_cleanup EXIT
 
-wait_until() {  # seconds, command...: polls the command every 0.2 s until it succeeds or time runs out
-  local deadline=$(($(seconds_since_boot) + $1))
-  shift
-  until "$@"; do
-    [ "$(seconds_since_boot)" -ge "$deadline" ] && return 1
-    sleep 0.2
-  done
-}
-
 start_service() {  # binary
   "$1" serve --data "$work/service" --port 0 > "$work/service.out" 2> "$work/service.log" &
   service_pid=$!

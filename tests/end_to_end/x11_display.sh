@@ -4,6 +4,9 @@
 #   start_x11_display FOLDER      sets x11_display (":N") and x11_server_pid; exports nothing
 #   open_x11_window NAME TITLE    a test window; sets window_id_NAME and keeps its input open
 #   retitle_x11_window NAME TITLE the window changes its own title
+#   activate_x11_window ID        brings the window to the front (no input)
+#   start_x11_program COMMAND...  another X client, such as xterm
+#   x11 COMMAND...                runs an X client (xdotool) on this display
 #   kill_x11_server               SIGKILL, as a crash would
 x11_folder=
 x11_display=
@@ -12,15 +15,6 @@ x11_manager_pid=
 x11_other_pids=()
 
 x11() { DISPLAY="$x11_display" "$@"; }  # runs an X client on this display
-
-x11_wait() {  # seconds, command...: bounded poll every 0.1 s
-  local deadline=$(($(seconds_since_boot) + $1))
-  shift
-  until "$@"; do
-    [ "$(seconds_since_boot)" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
 
 start_x11_display() {  # folder for the server's output and the windows' inputs
   x11_folder="$1"
@@ -35,7 +29,7 @@ start_x11_display() {  # folder for the server's output and the windows' inputs
     Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3> "$x11_folder/display" \
       > "$x11_folder/xvfb.log" 2>&1 &
     x11_server_pid=$!
-    x11_wait 10 x11_started_or_gone
+    wait_until 10 x11_started_or_gone
     number=$(tr -dc 0-9 < "$x11_folder/display")
     [ -n "$number" ] && break
     wait "$x11_server_pid" 2>/dev/null
@@ -47,7 +41,7 @@ start_x11_display() {  # folder for the server's output and the windows' inputs
   x11_manager_pid=$!
   # The window manager is ready once it answers for its desktops; a window mapped before that
   # may stay unmanaged.
-  x11_wait 10 x11 xdotool get_num_desktops > /dev/null 2>&1 || { echo "openbox did not start on $x11_display"; return 1; }
+  wait_until 10 x11 xdotool get_num_desktops > /dev/null 2>&1 || { echo "openbox did not start on $x11_display"; return 1; }
 }
 
 x11_started_or_gone() {
@@ -61,7 +55,7 @@ open_x11_window() {  # name, title: the window's id goes to window_id_NAME
   x11_other_pids+=($!)
   exec {fd}> "$input"  # the window lives while its input is open
   printf -v "window_fd_$name" %s "$fd"
-  x11_wait 10 grep -q '^window ' "$output" || { echo "window $name did not show"; cat "$output"; return 1; }
+  wait_until 10 grep -q '^window ' "$output" || { echo "window $name did not show"; cat "$output"; return 1; }
   printf -v "window_id_$name" %s "$(awk '/^window / { print $2; exit }' "$output")"
 }
 
@@ -69,7 +63,7 @@ retitle_x11_window() {  # name, title: back once the change reached the server
   local name="$1" fd_name="window_fd_$1" output="$x11_folder/window-$1.out" before
   before=$(grep -c '^ok' "$output")
   echo "title $2" >&"${!fd_name}"
-  x11_wait 5 x11_window_acknowledged "$output" "$before"
+  wait_until 5 x11_window_acknowledged "$output" "$before"
 }
 
 x11_window_acknowledged() { [ "$(grep -c '^ok' "$1")" -gt "$2" ]; }
@@ -102,7 +96,7 @@ x11_clear_lock() {  # pid of the server
 stop_x11_display() {
   local pid
   for pid in "${x11_other_pids[@]}" $x11_manager_pid $x11_server_pid; do
-    kill -TERM "$pid" 2>/dev/null && x11_wait 5 x11_gone "$pid" || kill -KILL "$pid" 2>/dev/null
+    kill -TERM "$pid" 2>/dev/null && wait_until 5 x11_gone "$pid" || kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
   x11_other_pids=()

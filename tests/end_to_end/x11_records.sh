@@ -40,7 +40,7 @@ window_desktop() {  # three windows of two programs, alpha in front
   open_x11_window alpha "Alpha report" || exit 1
   open_x11_window beta "Beta notes" || exit 1
   start_x11_program xterm -T "Zentlow xterm"
-  x11_wait 10 x11 xdotool search --name "^Zentlow xterm$" > /dev/null || { fail "xterm did not show"; finish x11; }
+  wait_until 10 x11 xdotool search --name "^Zentlow xterm$" > /dev/null || { fail "xterm did not show"; finish x11; }
   xterm_window=$(x11 xdotool search --name "^Zentlow xterm$" | head -n 1)
   bring_to_front "$window_id_alpha"
   export DISPLAY="$x11_display"
