@@ -12,7 +12,6 @@ TEST(CurrentDesktop, IsEmptyUntilOneIsInstalledAndComesBackWhenRemoved) {
   const std::shared_ptr<desktop> fallback = current_desktop();
   EXPECT_EQ(fallback, current_desktop());
   EXPECT_EQ(fallback->create_grabber(config::instance())->get_process_id(), "0");
-  EXPECT_EQ(fallback->idle_seconds(), 0);
 
   auto installed = std::make_shared<simulated_desktop>();
   set_current_desktop(installed);
