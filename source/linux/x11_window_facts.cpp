@@ -160,6 +160,10 @@ x11_about_foreground<Answer> about_foreground(x11_connection& connection, xcb_wi
 
 }  // namespace
 
+x11_about_foreground<long> x11_foreground_pid(x11_connection& connection, xcb_window_t likely) {
+  return about_foreground<long>(connection, likely, ask_pid, read_pid);
+}
+
 x11_about_foreground<x11_window_identity> x11_foreground_identity(x11_connection& connection, xcb_window_t likely) {
   return about_foreground<x11_window_identity>(connection, likely, ask_identity, read_identity);
 }

@@ -34,11 +34,12 @@ struct x11_window_identity {
   x11_window_title title;
 };
 
-// The process id and title, or the title alone, of the window in front. Both ask about
-// `likely`, the window in front when last asked, along with the question which window is in
-// front: one round trip while it stays in front, two after a change.
-x11_about_foreground<x11_window_identity> x11_foreground_identity(x11_connection& connection, xcb_window_t likely);
+// The process id, the title, or both, of the window in front. Each asks about `likely`, the
+// window in front when last asked, along with the question which window is in front: one round
+// trip while it stays in front, two after a change.
+x11_about_foreground<long> x11_foreground_pid(x11_connection& connection, xcb_window_t likely);
 x11_about_foreground<x11_window_title> x11_foreground_title(x11_connection& connection, xcb_window_t likely);
+x11_about_foreground<x11_window_identity> x11_foreground_identity(x11_connection& connection, xcb_window_t likely);
 
 // The title of `window`: one round trip.
 x11_window_title x11_title_of(x11_connection& connection, xcb_window_t window);
