@@ -6,6 +6,7 @@
 #include "core/debug_log.h"
 #include "linux/x11_connection.h"
 #include "linux/x11_grabber.h"
+#include "linux/x11_keyboard.h"
 
 namespace zt {
 
@@ -41,6 +42,12 @@ bool x11_desktop::display_off() {
     off = off || (info && info->state && info->power_level != XCB_DPMS_DPMS_MODE_ON);
   }
   return off;
+}
+
+browser_access x11_desktop::browsers() {
+  browser_access access;
+  access.keys = x11_keyboard::open(connection_->display());
+  return access;
 }
 
 bool x11_desktop::open_url(const std::string& url) {

@@ -24,6 +24,9 @@ class x11_desktop final : public desktop {
   bool open_url(const std::string& url) override;
   bool open_folder(const std::string& path) override;
 
+ protected:
+  browser_access browsers() override;
+
  private:
   std::shared_ptr<x11_connection> connection_;
 };

@@ -75,10 +75,11 @@ x11_session::~x11_session() {
   server_.reset();
 }
 
-x11_test_window x11_session::open_window(const std::string& title) {
+x11_test_window x11_session::open_window(const std::string& title, const std::vector<std::string>& options) {
   x11_test_window window;
-  window.program = std::make_unique<child_process>(std::vector<std::string>{window_program(), "--title", title},
-                                                   std::vector<std::string>{"DISPLAY=" + display_});
+  std::vector<std::string> arguments{window_program(), "--title", title};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  window.program = std::make_unique<child_process>(arguments, std::vector<std::string>{"DISPLAY=" + display_});
   const std::string line = window.program->read_line();
   if (line.rfind("window ", 0) != 0) throw std::runtime_error("the test window did not show: " + line);
   window.id = line.substr(std::strlen("window "));

@@ -34,8 +34,8 @@ class x11_session {
   // The path of the test window program.
   static std::string window_program();
 
-  // A new window of a new process titled `title`.
-  x11_test_window open_window(const std::string& title);
+  // A new window of a new process titled `title`, with the program's further `options`.
+  x11_test_window open_window(const std::string& title, const std::vector<std::string>& options = {});
   // Has the window manager bring the window with the decimal id `id` to the front, and waits
   // until it says the window is active.
   void activate(const std::string& id);
