@@ -3,7 +3,6 @@
 #include <xcb/dpms.h>
 #include <xcb/screensaver.h>
 
-#include "core/debug_log.h"
 #include "linux/x11_connection.h"
 #include "linux/x11_grabber.h"
 #include "linux/x11_keyboard.h"
@@ -50,14 +49,8 @@ browser_access x11_desktop::browsers() {
   return access;
 }
 
-bool x11_desktop::open_url(const std::string& url) {
-  write_debug_log("[x11_desktop] cannot open addresses yet: " + url, log_level::errors);
-  return false;
-}
+bool x11_desktop::open_url(const std::string& url) { return handler_.open_url(url); }
 
-bool x11_desktop::open_folder(const std::string& path) {
-  write_debug_log("[x11_desktop] cannot open folders yet: " + path, log_level::errors);
-  return false;
-}
+bool x11_desktop::open_folder(const std::string& path) { return handler_.open_folder(path); }
 
 }  // namespace zt

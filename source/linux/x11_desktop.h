@@ -6,6 +6,7 @@
 #include <string>
 
 #include "capture/desktop.h"
+#include "linux/default_handler_launcher.h"
 
 namespace zt {
 
@@ -20,7 +21,7 @@ class x11_desktop final : public desktop {
   double idle_seconds() override;
   // True while DPMS has the monitor in standby, suspend or off, or the screen saver shows.
   bool display_off() override;
-  // Not yet possible here: logged, and false.
+  // With the desktop's default handler (see default_handler_launcher).
   bool open_url(const std::string& url) override;
   bool open_folder(const std::string& path) override;
 
@@ -29,6 +30,7 @@ class x11_desktop final : public desktop {
 
  private:
   std::shared_ptr<x11_connection> connection_;
+  const default_handler_launcher handler_;
 };
 
 }  // namespace zt
