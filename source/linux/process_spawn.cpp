@@ -1,6 +1,7 @@
 #include "linux/process_spawn.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,6 +143,43 @@ bool start_detached(const std::vector<std::string>& arguments) {
   // Nothing to read (the end closed by the program's exec) is a start; an errno is a failure.
   int failure = 0;
   return read_retrying(report.read.get(), &failure, sizeof failure) == 0;
+}
+
+std::optional<std::string> run_for_output(const std::vector<std::string>& arguments,
+                                          std::chrono::milliseconds timeout) {
+  const prepared_command command(arguments);
+  if (!command.found()) return std::nullopt;
+  pipe_ends output;
+  const descriptor null_device(open("/dev/null", O_RDWR | O_CLOEXEC));
+  if (!open_pipe(output) || null_device.get() == keep) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) command.execute(null_device.get(), output.write.get(), null_device.get(), keep);
+  output.write.reset();
+  if (child < 0) return std::nullopt;
+
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::string printed;
+  bool ended = false;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd readable{output.read.get(), POLLIN, 0};
+    const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    char buffer[4096];
+    const ssize_t count = read_retrying(output.read.get(), buffer, sizeof buffer);
+    if (count <= 0) {
+      ended = true;
+      break;
+    }
+    printed.append(buffer, static_cast<std::size_t>(count));
+  }
+  if (!ended) kill(child, SIGKILL);
+  const int status = wait_for(child);
+  if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return printed;
 }
 
 }  // namespace zt
