@@ -33,9 +33,23 @@ std::optional<std::string> owner_in(const std::string& search_output) {
   return owners.substr(0, owners.find(", "));
 }
 
+std::optional<std::string> owner_of(const std::string& path) {
+  const std::optional<std::string> search = run_for_output({"dpkg-query", "-S", path}, dpkg_timeout);
+  return search ? owner_in(*search) : std::nullopt;
+}
+
+// With /bin merged into /usr/bin, /proc names /usr/bin/bash while the package may still list
+// /bin/bash: the path without /usr is asked too when the first has no owner.
+std::optional<std::string> owner_of_merged(const std::string& executable) {
+  if (std::optional<std::string> owner = owner_of(executable)) return owner;
+  for (const char* merged : {"/usr/bin/", "/usr/sbin/", "/usr/lib/", "/usr/lib64/"}) {
+    if (executable.rfind(merged, 0) == 0) return owner_of(executable.substr(4));
+  }
+  return std::nullopt;
+}
+
 std::string package_version_of(const std::string& executable) {
-  const std::optional<std::string> search = run_for_output({"dpkg-query", "-S", executable}, dpkg_timeout);
-  const std::optional<std::string> owner = search ? owner_in(*search) : std::nullopt;
+  const std::optional<std::string> owner = owner_of_merged(executable);
   if (!owner) return unknown_version;
   const std::optional<std::string> version =
       run_for_output({"dpkg-query", "-W", "-f", "${Version}", *owner}, dpkg_timeout);

@@ -49,6 +49,14 @@ TEST(PackageVersionLookup, AnswersThePackageVersionOfAPackagedProgram) {
   EXPECT_NE(lookup.version_of(executable), unknown_version);
 }
 
+// Debian 12 merged /bin into /usr/bin, but bash's package still lists /bin/bash.
+TEST(PackageVersionLookup, FindsTheOwnerOfAProgramListedWithoutUsr) {
+  const auto installed = run_for_output({"dpkg-query", "-W", "-f", "${Version}", "bash"}, std::chrono::seconds(2));
+  if (!installed || !std::filesystem::exists("/usr/bin/bash")) GTEST_SKIP() << "bash is not packaged here";
+  package_version_lookup lookup;
+  EXPECT_EQ(lookup.version_of("/usr/bin/bash"), four_number_version(*installed));
+}
+
 TEST(PackageVersionLookup, AnswersTheUnknownVersionForAProgramNoPackageOwns) {
   const std::string executable = make_scratch_folder("unpackaged") + "/program";
   write_file(executable, "#!/bin/sh\n");
@@ -90,11 +98,14 @@ TEST_F(PackageVersionLookupCache, AsksDpkgOncePerExecutableAnswersAndFailuresAli
   for (int scan = 0; scan < 3; ++scan) {
     EXPECT_EQ(lookup.version_of("/opt/app/owned"), "3.14.0.0");
     EXPECT_EQ(lookup.version_of("/opt/app/foreign"), unknown_version);
+    EXPECT_EQ(lookup.version_of("/usr/bin/foreign"), unknown_version);
   }
   EXPECT_EQ(calls(),
             "-S /opt/app/owned\n"
             "-W -f ${Version} fake-package\n"
-            "-S /opt/app/foreign\n");
+            "-S /opt/app/foreign\n"
+            "-S /usr/bin/foreign\n"
+            "-S /bin/foreign\n");
 }
 
 }  // namespace
