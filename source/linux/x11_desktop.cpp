@@ -4,12 +4,15 @@
 #include <xcb/screensaver.h>
 
 #include "core/debug_log.h"
+#include "linux/atspi_accessibility_tree.h"
+#include "linux/session_accessibility_bus.h"
 #include "linux/x11_connection.h"
 #include "linux/x11_grabber.h"
 
 namespace zt {
 
-x11_desktop::x11_desktop(std::shared_ptr<x11_connection> connection) : connection_(std::move(connection)) {}
+x11_desktop::x11_desktop(std::shared_ptr<x11_connection> connection)
+    : connection_(std::move(connection)), accessibility_(std::make_shared<atspi_accessibility_tree>(connection_)) {}
 
 std::unique_ptr<grabber> x11_desktop::create_grabber(config& settings) {
   return std::make_unique<x11_grabber>(settings, connection_, create_grabber_factory(settings));
@@ -41,6 +44,16 @@ bool x11_desktop::display_off() {
     off = off || (info && info->state && info->power_level != XCB_DPMS_DPMS_MODE_ON);
   }
   return off;
+}
+
+browser_access x11_desktop::browsers() {
+  browser_access access;
+  access.accessibility = accessibility_;
+  return access;
+}
+
+void x11_desktop::starting_web_capture() {
+  std::call_once(accessibility_switch_, [] { switch_on_session_accessibility(); });
 }
 
 bool x11_desktop::open_url(const std::string& url) {
