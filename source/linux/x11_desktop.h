@@ -1,8 +1,10 @@
 #pragma once
 // The desktop of an X11 session: probes over the server's windows, idle time from the
-// screen-saver extension, the display's power state from DPMS.
+// screen-saver extension, the display's power state from DPMS, and browser windows through
+// AT-SPI (switched on for the session when web capture starts).
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "capture/desktop.h"
@@ -10,6 +12,7 @@
 
 namespace zt {
 
+class accessibility_tree;
 class x11_connection;
 
 class x11_desktop final : public desktop {
@@ -26,11 +29,16 @@ class x11_desktop final : public desktop {
   bool open_folder(const std::string& path) override;
 
  protected:
+  // The accessibility tree and the XTEST keyboard.
   browser_access browsers() override;
+  // Switches accessibility on for the session, once.
+  void starting_web_capture() override;
 
  private:
   std::shared_ptr<x11_connection> connection_;
   const default_handler_launcher handler_;
+  std::shared_ptr<accessibility_tree> accessibility_;
+  std::once_flag accessibility_switch_;
 };
 
 }  // namespace zt
