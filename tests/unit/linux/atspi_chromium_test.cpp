@@ -138,5 +138,18 @@ TEST_F(AtspiChromium, TheProbeReadsTheAddressInFrontAsThePrivacySettingsAllow) {
   }
 }
 
+// During a focus session the blocked address in the address bar is replaced by the blocking
+// page's, and Chromium goes there.
+TEST_F(AtspiChromium, ABlockedAddressSendsChromiumToTheBlockingPage) {
+  config::instance().full_urls_enabled = true;
+  std::string last;
+  ASSERT_TRUE(reads(shared_->site.shown("/first-page"), last)) << "read: " << last;
+  shared_->blocking.blocked = {shared_->site.shown("/first-page"), shared_->site.url("/first-page")};
+  shared_->blocking.redirect = shared_->site.url("/blocking-page");
+  probe_->extended_info(probe_->get_process_id(), "chromium");
+  EXPECT_TRUE(eventually([&] { return shared_->site.served("/blocking-page"); }, browser_start));
+  EXPECT_TRUE(reads(shared_->site.shown("/blocking-page"), last)) << "read: " << last;
+}
+
 }  // namespace
 }  // namespace zt::testing
