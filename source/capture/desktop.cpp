@@ -20,9 +20,12 @@ installed_desktop& installed() {
 }  // namespace
 
 void desktop::enable_web_capture(url_blocking& blocking, extension_server& extensions) {
-  std::lock_guard<std::mutex> lock(web_capture_mutex_);
-  blocking_ = &blocking;
-  extensions_ = &extensions;
+  {
+    std::lock_guard<std::mutex> lock(web_capture_mutex_);
+    blocking_ = &blocking;
+    extensions_ = &extensions;
+  }
+  starting_web_capture();
 }
 
 std::unique_ptr<extended_info_grabber_factory> desktop::create_grabber_factory(config& settings) {

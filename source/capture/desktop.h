@@ -44,6 +44,8 @@ class desktop {
  protected:
   // The platform's ways into browser windows; none by default.
   virtual browser_access browsers() { return {}; }
+  // Called by each enable_web_capture, outside its lock: the platform's chance to prepare.
+  virtual void starting_web_capture() {}
   // The URL-grabber factory for a new probe; null until web capture is enabled. Any thread.
   std::unique_ptr<extended_info_grabber_factory> create_grabber_factory(config& settings);
 

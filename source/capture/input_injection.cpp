@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::int16_t no_key = -1;
 constexpr std::int16_t shift_flag = 0x100;
+// Ctrl+Alt: how a layout reports a character of its AltGr level. Right Alt alone is what
+// reaches that level when the keys are sent.
+constexpr std::int16_t altgr_flags = 0x600;
 // Give the address bar time to take the focus, then the typed text time to arrive.
 constexpr duration focus_pause = ticks_per_second / 10;
 constexpr duration typing_pause = ticks_per_second / 4;
@@ -26,11 +29,13 @@ std::vector<key_event> typing_events(keyboard& keys, const std::string& text) {
     const std::int16_t scan = keys.key_scan(character);
     // A character the layout cannot type is left out: its "key" would be garbage.
     if (scan == no_key) continue;
-    const bool shifted = (scan & shift_flag) != 0;
-    if (events.size() + (shifted ? 4 : 2) > typed_key_event_limit) break;
-    if (shifted) events.push_back({virtual_key_shift, false});
+    std::vector<std::uint16_t> held;
+    if ((scan & altgr_flags) == altgr_flags) held.push_back(virtual_key_right_alt);
+    if ((scan & shift_flag) != 0) held.push_back(virtual_key_shift);
+    if (events.size() + 2 * (held.size() + 1) > typed_key_event_limit) break;
+    for (const std::uint16_t modifier : held) events.push_back({modifier, false});
     press(events, static_cast<std::uint16_t>(scan & 0xff));
-    if (shifted) events.push_back({virtual_key_shift, true});
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) events.push_back({*modifier, true});
   }
   return events;
 }

@@ -15,10 +15,12 @@ constexpr std::uint16_t virtual_key_shift = 16;
 constexpr std::uint16_t virtual_key_control = 17;
 constexpr std::uint16_t virtual_key_enter = 13;
 constexpr std::uint16_t virtual_key_l = 'L';
+constexpr std::uint16_t virtual_key_right_alt = 0xa5;
 
 // The key events that type `text` (UTF-8) under the keyboard's layout, cut at the last whole
-// character that fits in typed_key_event_limit events. Characters the layout has no key for
-// are left out.
+// character that fits in typed_key_event_limit events. A character's key is pressed with
+// Shift held when its scan says Shift, and with right Alt held when it says Ctrl+Alt (AltGr).
+// Characters the layout has no key for are left out.
 std::vector<key_event> typing_events(keyboard& keys, const std::string& text);
 
 // Ctrl+L, a 100 ms pause, the typed text in one batch, a 250 ms pause, Enter. An empty text

@@ -31,10 +31,11 @@ std::unique_ptr<x11_connection> x11_connection::open(const std::string& display)
     xcb_disconnect(connection);
     return nullptr;
   }
-  return std::unique_ptr<x11_connection>(new x11_connection(connection, screen_number));
+  return std::unique_ptr<x11_connection>(new x11_connection(connection, screen_number, display));
 }
 
-x11_connection::x11_connection(xcb_connection_t* connection, int screen_number) : connection_(connection) {
+x11_connection::x11_connection(xcb_connection_t* connection, int screen_number, std::string display)
+    : connection_(connection), display_(std::move(display)) {
   root_ = screen_of(connection_, screen_number)->root;
   // All questions go out before the first answer is awaited: one round trip for the lot.
   xcb_prefetch_extension_data(connection_, &xcb_screensaver_id);

@@ -38,6 +38,8 @@ class x11_connection {
   bool usable();
 
   xcb_connection_t* get() const { return connection_; }
+  // The display name it was opened with, for parts that need a connection of their own.
+  const std::string& display() const { return display_; }
   xcb_window_t root() const { return root_; }
   const x11_atoms& atoms() const { return atoms_; }
   bool has_screensaver() const { return has_screensaver_; }
@@ -49,9 +51,10 @@ class x11_connection {
   std::uint64_t round_trips() const { return round_trips_.load(std::memory_order_relaxed); }
 
  private:
-  x11_connection(xcb_connection_t* connection, int screen_number);
+  x11_connection(xcb_connection_t* connection, int screen_number, std::string display);
 
   xcb_connection_t* connection_;
+  std::string display_;
   xcb_window_t root_ = XCB_WINDOW_NONE;
   x11_atoms atoms_;
   // Requests of an extension the server lacks would close the connection.

@@ -3,14 +3,17 @@
 #include <xcb/dpms.h>
 #include <xcb/screensaver.h>
 
-#include "core/debug_log.h"
+#include "linux/atspi_accessibility_tree.h"
+#include "linux/session_accessibility_bus.h"
 #include "linux/x11_connection.h"
 #include "linux/nobody_at_the_screen.h"
 #include "linux/x11_grabber.h"
+#include "linux/x11_keyboard.h"
 
 namespace zt {
 
-x11_desktop::x11_desktop(std::shared_ptr<x11_connection> connection) : connection_(std::move(connection)) {}
+x11_desktop::x11_desktop(std::shared_ptr<x11_connection> connection)
+    : connection_(std::move(connection)), accessibility_(std::make_shared<atspi_accessibility_tree>(connection_)) {}
 
 std::unique_ptr<grabber> x11_desktop::create_grabber(config& settings) {
   return std::make_unique<x11_grabber>(settings, connection_, create_grabber_factory(settings));
@@ -61,14 +64,19 @@ x11_desktop::screen_state x11_desktop::read_screen() {
   return state;
 }
 
-bool x11_desktop::open_url(const std::string& url) {
-  write_debug_log("[x11_desktop] cannot open addresses yet: " + url, log_level::errors);
-  return false;
+browser_access x11_desktop::browsers() {
+  browser_access access;
+  access.accessibility = accessibility_;
+  access.keys = x11_keyboard::open(connection_->display());
+  return access;
 }
 
-bool x11_desktop::open_folder(const std::string& path) {
-  write_debug_log("[x11_desktop] cannot open folders yet: " + path, log_level::errors);
-  return false;
+void x11_desktop::starting_web_capture() {
+  std::call_once(accessibility_switch_, [] { switch_on_session_accessibility(); });
 }
+
+bool x11_desktop::open_url(const std::string& url) { return handler_.open_url(url); }
+
+bool x11_desktop::open_folder(const std::string& path) { return handler_.open_folder(path); }
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop of an X11 session: probes over the server's windows, idle time from the
-// screen-saver extension, the display's power state from DPMS.
+// screen-saver extension, the display's power state from DPMS, and browser windows through
+// AT-SPI (switched on for the session when web capture starts).
 
 #include <chrono>
 #include <memory>
@@ -9,9 +10,11 @@
 #include <string>
 
 #include "capture/desktop.h"
+#include "linux/default_handler_launcher.h"
 
 namespace zt {
 
+class accessibility_tree;
 class x11_connection;
 
 class x11_desktop final : public desktop {
@@ -23,9 +26,15 @@ class x11_desktop final : public desktop {
   double idle_seconds() override;
   // True while DPMS has the monitor in standby, suspend or off, or the screen saver shows.
   bool display_off() override;
-  // Not yet possible here: logged, and false.
+  // With the desktop's default handler (see default_handler_launcher).
   bool open_url(const std::string& url) override;
   bool open_folder(const std::string& path) override;
+
+ protected:
+  // The accessibility tree and the XTEST keyboard.
+  browser_access browsers() override;
+  // Switches accessibility on for the session, once.
+  void starting_web_capture() override;
 
  private:
   struct screen_state {
@@ -43,6 +52,9 @@ class x11_desktop final : public desktop {
   std::mutex kept_mutex_;
   std::optional<bool> display_off_with_idle_;
   std::chrono::steady_clock::time_point display_read_at_;
+  const default_handler_launcher handler_;
+  std::shared_ptr<accessibility_tree> accessibility_;
+  std::once_flag accessibility_switch_;
 };
 
 }  // namespace zt

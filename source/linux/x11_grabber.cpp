@@ -24,7 +24,9 @@ std::string x11_grabber::get_process_filename() {
   return pid == 0 ? std::string() : executable_of_process(pid).path;
 }
 
-std::string x11_grabber::get_version(bool own_program) { return own_program ? ZENTLOW_VERSION : unknown_version; }
+std::string x11_grabber::get_version(bool own_program) {
+  return own_program ? ZENTLOW_VERSION : versions_.version_of(get_process_filename());
+}
 
 std::string x11_grabber::get_window_title() {
   const x11_window_title facts = foreground_title();

@@ -7,9 +7,10 @@
 
 namespace zt::testing {
 
-// True as soon as `reached()` holds; false when it still does not after five seconds.
-inline bool eventually(const std::function<bool()>& reached) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+// True as soon as `reached()` holds; false when it still does not after `limit` (five seconds
+// unless a slow program, such as a browser starting, needs longer).
+inline bool eventually(const std::function<bool()>& reached, std::chrono::seconds limit = std::chrono::seconds(5)) {
+  const auto give_up = std::chrono::steady_clock::now() + limit;
   while (!reached()) {
     if (std::chrono::steady_clock::now() >= give_up) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -1,9 +1,12 @@
 // zentlow-x11-test-window: an X client whose windows the probe tests look at.
 //
-//   zentlow-x11-test-window --title T
+//   zentlow-x11-test-window --title T [--print-typed]
 //
 // Shows a window titled T (as _NET_WM_NAME and WM_NAME, with its _NET_WM_PID) and prints
-// "window ID" (decimal) once the window manager has taken it in. Then it follows the lines of its standard input:
+// "window ID" (decimal) once the window manager has taken it in. With --print-typed it prints
+// "typed TEXT" each time Return is pressed in the window: TEXT is what the keys pressed since
+// spelled (UTF-8) under the server's keymap at each press, with its Shift and level-3 state;
+// keys pressed with Control held spell nothing. It follows the lines of its standard input:
 //   title T    the window's UTF-8 title becomes T
 //   legacy T   the window has only a WM_NAME of type STRING: T in ISO Latin-1
 //   modal T    shows a modal dialog of the window, titled T, and prints "window ID" for it
@@ -11,12 +14,15 @@
 // and prints "ok" after each change has reached the server. It ends when its input closes.
 
 #include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-x11.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -107,11 +113,81 @@ xcb_window_t show_window(xcb_window_t root, const std::string& title, xcb_window
 // Waits until the server has handled everything sent so far.
 void sync_with_server() { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
 
+// Spells key presses under the keymap the server has at each press, so a layout switched
+// during the test is followed without tracking its events.
+class typed_text {
+ public:
+  typed_text() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+    xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr);
+    device_ = xkb_x11_get_core_keyboard_device_id(connection);
+  }
+  ~typed_text() { xkb_context_unref(context_); }
+
+  void key_pressed(const xcb_key_press_event_t& event) {
+    xkb_keymap* keymap = xkb_x11_keymap_new_from_device(context_, connection, device_, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (keymap == nullptr) return;
+    xkb_state* state = xkb_state_new(keymap);
+    // An XKB-aware client's event state: the eight real modifiers (xkbcommon's first eight), and
+    // the layout in bits 13 and 14.
+    xkb_state_update_mask(state, event.state & 0xff, 0, 0, 0, 0, (event.state >> 13) & 3);
+    if (xkb_state_key_get_one_sym(state, event.detail) == XKB_KEY_Return) {
+      std::cout << "typed " << text_ << std::endl;
+      text_.clear();
+    } else if ((event.state & XCB_MOD_MASK_CONTROL) == 0) {
+      char utf8[16] = {};
+      xkb_state_key_get_utf8(state, event.detail, utf8, sizeof utf8);
+      text_ += utf8;
+    }
+    xkb_state_unref(state);
+    xkb_keymap_unref(keymap);
+  }
+
+ private:
+  xkb_context* context_;
+  std::int32_t device_ = -1;
+  std::string text_;
+};
+
+// Takes in the window's events; false when the connection is gone.
+bool handle_events(typed_text* typed) {
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+    if (typed != nullptr && (event->response_type & 0x7f) == XCB_KEY_PRESS) {
+      typed->key_pressed(*reinterpret_cast<xcb_key_press_event_t*>(event));
+    }
+    std::free(event);
+  }
+  return xcb_connection_has_error(connection) == 0;
+}
+
+// The next line of standard input, handling the window's events while waiting; false at its end.
+bool next_line(std::string& pending, std::string& line, typed_text* typed) {
+  for (;;) {
+    const std::size_t end = pending.find('\n');
+    if (end != std::string::npos) {
+      line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      return true;
+    }
+    // Waiting for replies may have queued events that the descriptor no longer announces.
+    if (!handle_events(typed)) return false;
+    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {xcb_get_file_descriptor(connection), POLLIN, 0}};
+    if (poll(sources, 2, -1) < 0) return false;
+    if (sources[0].revents != 0) {
+      char buffer[4096];
+      const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+      if (count <= 0) return false;
+      pending.append(buffer, static_cast<std::size_t>(count));
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--title") != 0) {
-    std::cerr << "usage: zentlow-x11-test-window --title T\n";
+  const bool print_typed = argc == 4 && std::strcmp(argv[3], "--print-typed") == 0;
+  if ((argc != 3 && !print_typed) || std::strcmp(argv[1], "--title") != 0) {
+    std::cerr << "usage: zentlow-x11-test-window --title T [--print-typed]\n";
     return 2;
   }
   connection = xcb_connect(nullptr, nullptr);
@@ -121,10 +197,17 @@ int main(int argc, char** argv) {
   }
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   const xcb_window_t main_window = show_window(root, argv[2], XCB_WINDOW_NONE, false);
+  std::unique_ptr<typed_text> typed;
+  if (print_typed) {
+    typed = std::make_unique<typed_text>();
+    const std::uint32_t key_presses = XCB_EVENT_MASK_KEY_PRESS;
+    xcb_change_window_attributes(connection, main_window, XCB_CW_EVENT_MASK, &key_presses);
+  }
   sync_with_server();
   std::cout << "window " << main_window << std::endl;
 
-  for (std::string line; std::getline(std::cin, line);) {
+  std::string pending;
+  for (std::string line; next_line(pending, line, typed.get());) {
     const std::size_t space = line.find(' ');
     const std::string command = line.substr(0, space);
     const std::string text = space == std::string::npos ? std::string() : line.substr(space + 1);

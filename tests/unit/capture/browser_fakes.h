@@ -109,7 +109,8 @@ class fake_accessibility_tree final : public accessibility_tree {
   }
 };
 
-// Letters (capitals with Shift), digits and ":/.-" as on a US layout; -1 for the rest.
+// Letters (capitals with Shift), digits and ":/.-" as on a US layout, and two characters of an
+// AltGr level: the euro sign (AltGr+E) and omega (Shift+AltGr+Z); -1 for the rest.
 // Records every character asked about and every batch sent, with the clock's time.
 class recording_keyboard final : public keyboard {
  public:

@@ -16,6 +16,9 @@
 namespace zt::testing {
 namespace {
 
+// The session bus starts it when the accessibility bus is first asked for (at-spi2-core).
+constexpr const char* accessibility_bus_launcher = "/usr/libexec/at-spi-bus-launcher";
+
 bool on_path(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -47,6 +50,10 @@ bool window_manager_running(const std::string& display) {
 
 bool x11_session::available() { return on_path("Xvfb") && on_path("openbox") && on_path("xdotool") && on_path("xset"); }
 
+bool x11_session::session_bus_available() {
+  return on_path("dbus-daemon") && std::ifstream(accessibility_bus_launcher).good();
+}
+
 std::string x11_session::window_program() { return ZENTLOW_X11_TEST_WINDOW; }
 
 x11_session::x11_session() {
@@ -71,14 +78,37 @@ x11_session::x11_session() {
 }
 
 x11_session::~x11_session() {
+  session_bus_.reset();
   window_manager_.reset();
   server_.reset();
 }
 
-x11_test_window x11_session::open_window(const std::string& title) {
+const std::string& x11_session::start_session_bus() {
+  // The bus hands DISPLAY on to the accessibility bus's launcher, which names its socket after
+  // the display: buses of parallel sessions stay apart.
+  session_bus_ = std::make_unique<child_process>(
+      std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"},
+      std::vector<std::string>{"DISPLAY=" + display_});
+  session_bus_address_ = session_bus_->read_line();
+  if (session_bus_address_.empty()) throw std::runtime_error("the session bus did not start");
+  return session_bus_address_;
+}
+
+std::vector<std::string> x11_session::environment() const {
+  std::vector<std::string> variables{"DISPLAY=" + display_};
+  if (!session_bus_address_.empty()) variables.push_back("DBUS_SESSION_BUS_ADDRESS=" + session_bus_address_);
+  return variables;
+}
+
+std::unique_ptr<child_process> x11_session::start(const std::vector<std::string>& arguments) {
+  return std::make_unique<child_process>(arguments, environment());
+}
+
+x11_test_window x11_session::open_window(const std::string& title, const std::vector<std::string>& options) {
   x11_test_window window;
-  window.program = std::make_unique<child_process>(std::vector<std::string>{window_program(), "--title", title},
-                                                   std::vector<std::string>{"DISPLAY=" + display_});
+  std::vector<std::string> arguments{window_program(), "--title", title};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  window.program = start(arguments);
   const std::string line = window.program->read_line();
   if (line.rfind("window ", 0) != 0) throw std::runtime_error("the test window did not show: " + line);
   window.id = line.substr(std::strlen("window "));
@@ -93,7 +123,7 @@ void x11_session::activate(const std::string& id) {
 }
 
 bool x11_session::run(std::vector<std::string> arguments) {
-  return run_to_end(arguments, {"DISPLAY=" + display_});
+  return run_to_end(arguments, environment());
 }
 
 void x11_session::kill_server() {

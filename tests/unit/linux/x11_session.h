@@ -1,7 +1,8 @@
 #pragma once
-// A desktop of the test's own: Xvfb on a free display with openbox as its window manager, and
-// test windows on it. DISPLAY is set only for the programs started here; this process talks
-// to the server by its name. Everything started here is stopped by its id at the end.
+// A desktop of the test's own: Xvfb on a free display with openbox as its window manager, test
+// windows on it, and on demand a session bus (whose accessibility bus starts when first asked
+// for). DISPLAY and the bus address are set only for the programs started here; this process
+// talks to the server by its name. Everything started here is stopped by its id at the end.
 
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ class x11_session {
  public:
   // Whether the programs a session needs are installed.
   static bool available();
+  // Whether those of a session bus with its accessibility bus are.
+  static bool session_bus_available();
 
   // Starts the server and the window manager, and waits (bounded) for both; throws when
   // either does not come up.
@@ -34,8 +37,8 @@ class x11_session {
   // The path of the test window program.
   static std::string window_program();
 
-  // A new window of a new process titled `title`.
-  x11_test_window open_window(const std::string& title);
+  // A new window of a new process titled `title`, with the program's further `options`.
+  x11_test_window open_window(const std::string& title, const std::vector<std::string>& options = {});
   // Has the window manager bring the window with the decimal id `id` to the front, and waits
   // until it says the window is active.
   void activate(const std::string& id);
@@ -44,10 +47,21 @@ class x11_session {
   // Ends the X server at once, as a crash would.
   void kill_server();
 
+  // Starts the session bus; its address ("unix:path=..."). Throws when it does not start.
+  const std::string& start_session_bus();
+  // Starts `arguments` with this desktop's variables (DISPLAY, and the session bus's address
+  // once there is one).
+  std::unique_ptr<child_process> start(const std::vector<std::string>& arguments);
+
  private:
+  std::vector<std::string> environment() const;
+
   std::unique_ptr<child_process> server_;
   std::unique_ptr<child_process> window_manager_;
+  // Started after the server, stopped before it; the accessibility bus's launcher ends with it.
+  std::unique_ptr<child_process> session_bus_;
   std::string display_;
+  std::string session_bus_address_;
 };
 
 }  // namespace zt::testing
