@@ -40,6 +40,11 @@ json default_browser_support() {
       {"opera", json::array({websocket_path(), json{{"id", "dde"}}})},
       {"brave", chromium},
       {"arc", chromium},
+      // The process names of the same browsers on Linux.
+      {"chromium", chromium},
+      {"microsoft-edge", chromium},
+      {"vivaldi-bin", chromium},
+      {"firefox-esr", chromium},
   };
   json list = json::object();
   for (const auto& [name, paths] : entries) {
