@@ -30,6 +30,11 @@ class desktop {
   // Whether the display is powered off.
   virtual bool display_off() = 0;
 
+  // Whether the screen itself has gone (its display server ended, as at logout): nobody can be
+  // at it any more. A record open then ends where the scan found it so, not an idle period
+  // before, since the user was not idle but gone with the screen.
+  virtual bool screen_gone() { return false; }
+
   // Shows `url` in the user's default browser; false when the desktop could not. Any thread.
   virtual bool open_url(const std::string& url) = 0;
 

@@ -37,6 +37,8 @@ bool x11_desktop::display_off() {
   return read_screen().display_off;
 }
 
+bool x11_desktop::screen_gone() { return !connection_->usable(); }
+
 x11_desktop::screen_state x11_desktop::read_screen() {
   if (!connection_->usable()) return {nobody_at_the_screen_idle_seconds, false};
   const bool saver = connection_->has_screensaver();

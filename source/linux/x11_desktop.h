@@ -26,6 +26,8 @@ class x11_desktop final : public desktop {
   double idle_seconds() override;
   // True while DPMS has the monitor in standby, suspend or off, or the screen saver shows.
   bool display_off() override;
+  // Once the X server has gone.
+  bool screen_gone() override;
   // With the desktop's default handler (see default_handler_launcher).
   bool open_url(const std::string& url) override;
   bool open_folder(const std::string& path) override;

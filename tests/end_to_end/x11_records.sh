@@ -83,12 +83,12 @@ server_loss)
   used=$(( $(cpu_ticks "$client_pid") - ticks ))
   [ "$used" -lt 50 ] || fail "the client used $used clock ticks in the 5 s after the loss"
   kill -0 "$client_pid" 2>/dev/null || fail "the client ended when the X server went away"
-  # The record open at the loss (beta) is written and uploaded with the ones before it. After
-  # the loss nobody is at a screen: it ends idle_time_start before, like any record that ends
-  # with the user away, and nothing more is recorded.
+  # The record open at the loss (beta) is written and uploaded with the ones before it; it ends
+  # at the loss (the user was at work until the screen went, not idle), and nothing more is
+  # recorded.
   expected=$(jq -n --arg window "$test_window" --argjson lost "$lost_at" '[
     {application: $window, title: "Alpha report", start: 0, end: 4},
-    {application: $window, title: "Beta notes", start: 4, end: ($lost - 3)}]')
+    {application: $window, title: "Beta notes", start: 4, end: $lost}]')
   # Beta's record ends with the loss: its row arriving shows that uploads go on.
   wait_until 20 row_count_is "$account_key" 2 || fail "the records before the loss did not arrive within 20 s"
   sleep 4  # one more push interval: nothing may arrive twice

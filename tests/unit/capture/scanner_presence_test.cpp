@@ -32,6 +32,40 @@ TEST_F(ScannerAtWork, GoingIdleEndsTheRecordWithoutTheIdleThresholdAndComingBack
   EXPECT_THAT(recorded_lines(), ElementsAre(work(0, 21), work(620, 630)));
 }
 
+// The simulated desktop, until its screen goes away at a moment the test chooses (its display
+// server ends, as at logout): from then on nobody can be at it.
+class screen_losing_desktop final : public desktop {
+ public:
+  explicit screen_losing_desktop(std::shared_ptr<simulated_desktop> screen) : screen_(std::move(screen)) {}
+  std::unique_ptr<grabber> create_grabber(config& settings) override { return screen_->create_grabber(settings); }
+  double idle_seconds() override { return gone ? 365.0 * 24 * 60 * 60 : screen_->idle_seconds(); }
+  bool display_off() override { return !gone && screen_->display_off(); }
+  bool screen_gone() override { return gone; }
+  bool open_url(const std::string& url) override { return screen_->open_url(url); }
+  bool open_folder(const std::string& path) override { return screen_->open_folder(path); }
+
+  bool gone = false;
+
+ private:
+  std::shared_ptr<simulated_desktop> screen_;
+};
+
+// Unlike a user going idle, the user was at work until the screen went: the record keeps that
+// time, and nothing is recorded after it.
+TEST_F(ScannerPresence, TheScreenGoingAwayEndsTheRecordWhereTheScanFoundItGone) {
+  desktop_->show(app_window(100, "code.exe", "main.cpp"));
+  const auto losing = std::make_shared<screen_losing_desktop>(desktop_);
+  scanner_ = std::make_unique<scanner>(settings_, activities_, losing, scanner_seams{});
+  scan();
+  scan_until(20);
+  losing->gone = true;
+  scan_until(21);
+  EXPECT_THAT(recorded_lines(), ElementsAre(record_line("code", "main.cpp", 0, 21)));
+  scan_until(400);
+  scanner_->finish();
+  EXPECT_EQ(recorded_lines().size(), 1u);
+}
+
 TEST_F(ScannerAtWork, TheDisplayComingOnWhileTheUserIsAwayStartsNothing) {
   scan_until(10);
   desktop_->go_away(1000);
