@@ -39,7 +39,10 @@ child_process::child_process(const std::vector<std::string>& arguments, const st
   posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
 
-  std::vector<std::string> argument_texts = arguments;
+  // The child ends with this process, whatever ends it: a test that aborts (a sanitizer report,
+  // a crash) must not leave servers behind holding the test runner's output pipe open.
+  std::vector<std::string> argument_texts{"setpriv", "--pdeathsig", "TERM", "--"};
+  argument_texts.insert(argument_texts.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment_texts;
   for (char** variable = environ; *variable != nullptr; ++variable) environment_texts.emplace_back(*variable);
   environment_texts.insert(environment_texts.end(), environment.begin(), environment.end());

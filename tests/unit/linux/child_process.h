@@ -13,6 +13,7 @@ class child_process {
  public:
   // Starts `arguments` (the first names the program, found on PATH) with the variables of
   // `environment` ("NAME=VALUE") added to this process's; throws when it cannot be started.
+  // It is sent SIGTERM should the thread that started it end first (however the test ends).
   explicit child_process(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {});
   // Ends it with SIGTERM if it still runs.
