@@ -21,19 +21,12 @@ std::unique_ptr<grabber> x11_desktop::create_grabber(config& settings) {
 
 double x11_desktop::idle_seconds() {
   const screen_state state = read_screen();
-  std::lock_guard<std::mutex> lock(kept_mutex_);
-  display_off_with_idle_ = state.display_off;
-  display_read_at_ = std::chrono::steady_clock::now();
+  display_off_with_idle_.keep(state.display_off);
   return state.idle_seconds;
 }
 
 bool x11_desktop::display_off() {
-  {
-    std::lock_guard<std::mutex> lock(kept_mutex_);
-    std::optional<bool> kept;
-    kept.swap(display_off_with_idle_);
-    if (kept && std::chrono::steady_clock::now() - display_read_at_ <= display_reuse_limit) return *kept;
-  }
+  if (const std::optional<bool> kept = display_off_with_idle_.take()) return *kept;
   return read_screen().display_off;
 }
 

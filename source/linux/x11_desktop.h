@@ -3,13 +3,12 @@
 // screen-saver extension, the display's power state from DPMS, and browser windows through
 // AT-SPI (switched on for the session when web capture starts).
 
-#include <chrono>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "capture/desktop.h"
+#include "linux/answer_kept_once.h"
 #include "linux/default_handler_launcher.h"
 
 namespace zt {
@@ -47,13 +46,8 @@ class x11_desktop final : public desktop {
   screen_state read_screen();
 
   std::shared_ptr<x11_connection> connection_;
-  // The scanner asks for the idle time and then the display state, back to back, each scan:
-  // the state read with the idle time answers a display question within display_reuse_limit,
-  // once, and saves a round trip. The UI thread asks for the idle time too.
-  static constexpr std::chrono::milliseconds display_reuse_limit{100};
-  std::mutex kept_mutex_;
-  std::optional<bool> display_off_with_idle_;
-  std::chrono::steady_clock::time_point display_read_at_;
+  // The scanner asks for the idle time and then the display state, back to back, each scan.
+  answer_kept_once<bool> display_off_with_idle_;
   const default_handler_launcher handler_;
   std::shared_ptr<accessibility_tree> accessibility_;
   std::once_flag accessibility_switch_;

@@ -49,15 +49,12 @@ std::string x11_grabber::get_os_version() { return linux_os_version(); }
 long x11_grabber::foreground_pid() {
   const x11_about_foreground<x11_window_identity> front = x11_foreground_identity(*connection_, last_window_);
   last_window_ = front.window;
-  title_with_pid_ = front.answer.title;
-  title_read_at_ = std::chrono::steady_clock::now();
+  title_with_pid_.keep(front.answer.title);
   return front.answer.pid;
 }
 
 x11_window_title x11_grabber::foreground_title() {
-  std::optional<x11_window_title> kept;
-  kept.swap(title_with_pid_);
-  if (kept && std::chrono::steady_clock::now() - title_read_at_ <= title_reuse_limit) return *kept;
+  if (const std::optional<x11_window_title> kept = title_with_pid_.take()) return *kept;
   const x11_about_foreground<x11_window_title> front = x11_foreground_title(*connection_, last_window_);
   last_window_ = front.window;
   return front.answer;
