@@ -7,6 +7,9 @@
 #     server_loss  the X server is killed while the client runs: logged once, no crash and no
 #                  busy loop, the records up to the loss arrive once, nothing after it, exit 0
 #     no_display   no DISPLAY: nothing is recorded, the client still pulls, exit 0
+#     blocked_application
+#                  a focus session blocks xterm: when it comes to the front the client opens
+#                  its blocking page through the desktop's handler for https (xdg-open)
 set -u
 client="$1" service="$2" case="$4"
 export ZENTLOW_X11_TEST_WINDOW="$3"
@@ -107,6 +110,33 @@ no_display)
   row_count_is "$account_key" 0 || fail "rows were stored without a display: $(stored_rows "$account_key")"
   ! cat "$client_config"/activities/*.zt? 2>/dev/null | zcat -f | grep -q . \
     || fail "the client wrote records without a display"
+  ;;
+blocked_application)
+  now=$(date +%s)
+  control PUT global_state "{\"account_key\": \"$account_key\", \"global_state\": {\"state_type\": 2,
+    \"start_time_epoch\": $now, \"expiration\": $((now + 3600)), \"block_apps_sites\": true}}" > /dev/null
+  control PUT block_list "{\"account_key\": \"$account_key\", \"blocking_enabled\": true, \"block_apps\": true,
+    \"block_list\": [\"xterm\"], \"extended_domain_list\": []}" > /dev/null
+  # The desktop's handler for https is a program of this test that writes down what it opens.
+  export XDG_CONFIG_HOME="$work/xdg-config"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/applications"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' "$work/opened" > "$work/open-page"
+  chmod +x "$work/open-page"
+  printf '[Desktop Entry]\nType=Application\nName=Page recorder\nExec=%s %%u\nMimeType=x-scheme-handler/https;\n' \
+    "$work/open-page" > "$XDG_DATA_HOME/applications/page-recorder.desktop"
+  printf '[Default Applications]\nx-scheme-handler/https=page-recorder.desktop\n' > "$XDG_CONFIG_HOME/mimeapps.list"
+  window_desktop
+  start_client "$client"
+  wait_until 15 grep -q "/api/block_list" "$work/service.log" || fail "the client did not fetch the block list"
+  active_until 6; bring_to_front "$window_id_beta"
+  active_until 9; bring_to_front "$xterm_window"
+  wait_until 10 test -s "$work/opened" || fail "no page was opened for xterm"
+  active_until 14; bring_to_front "$window_id_alpha"
+  active_until 17
+  stop_client
+  expected="https://127.0.0.1:$port/focus/app/xterm"
+  [ "$(cat "$work/opened" 2>/dev/null)" = "$expected" ] \
+    || fail "expected only $expected to be opened, got: $(cat "$work/opened" 2>/dev/null)"
   ;;
 *)
   echo "unknown case: $case"; exit 2 ;;
