@@ -1,0 +1,90 @@
+#include "lifecycle/single_instance.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+namespace zt {
+namespace {
+
+// A slot name no other test process uses.
+std::string unique_scope() {
+  static std::atomic<unsigned> made{0};
+  return "test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made);
+}
+
+std::string text_in(uri_slot& slot) {
+  std::string text;
+  slot.access([&](char* region) { text.assign(region, strnlen(region, uri_slot::size)); });
+  return text;
+}
+
+void put(uri_slot& slot, const std::string& text) {
+  slot.access([&](char* region) { std::memcpy(region, text.c_str(), text.size() + 1); });
+}
+
+TEST(WindowsSingleInstance, TheLockExcludesASecondHolderUntilTheFirstLetsGo) {
+  std::unique_ptr<instance_lock> first = make_instance_lock();
+  ASSERT_TRUE(first->try_acquire());
+  EXPECT_TRUE(first->try_acquire()) << "the holder asks again";
+  std::unique_ptr<instance_lock> second = make_instance_lock();
+  EXPECT_FALSE(second->try_acquire());
+  EXPECT_FALSE(make_instance_lock()->try_acquire());
+  first.reset();
+  EXPECT_TRUE(second->try_acquire());
+}
+
+TEST(WindowsSingleInstance, SlotCarriesAUriFromAnOpenerToTheCreator) {
+  const std::string scope = unique_scope();
+  std::unique_ptr<uri_slot> running = make_uri_slot(scope);
+  ASSERT_TRUE(running->create());
+  EXPECT_EQ(text_in(*running), "");
+
+  std::unique_ptr<uri_slot> launch = make_uri_slot(scope);
+  ASSERT_TRUE(launch->open());
+  EXPECT_TRUE(launch->is_mapped());
+  put(*launch, "zentlow://assistant/focus");
+  launch->release();
+  EXPECT_FALSE(launch->is_mapped());
+
+  EXPECT_EQ(text_in(*running), "zentlow://assistant/focus");
+}
+
+TEST(WindowsSingleInstance, SlotsOfOtherScopesDoNotMeet) {
+  std::unique_ptr<uri_slot> running = make_uri_slot(unique_scope());
+  ASSERT_TRUE(running->create());
+  std::unique_ptr<uri_slot> elsewhere = make_uri_slot(unique_scope());
+  EXPECT_FALSE(elsewhere->open());
+  EXPECT_FALSE(elsewhere->is_mapped());
+}
+
+TEST(WindowsSingleInstance, SlotIsGoneOnceTheCreatorReleasesIt) {
+  const std::string scope = unique_scope();
+  std::unique_ptr<uri_slot> running = make_uri_slot(scope);
+  ASSERT_TRUE(running->create());
+  running->release();
+  EXPECT_FALSE(running->is_mapped());
+  EXPECT_FALSE(make_uri_slot(scope)->open());
+}
+
+// A launch still holding the region open keeps its URI alive; the next creator starts empty.
+TEST(WindowsSingleInstance, CreatingEmptiesWhatALaunchLeftBehind) {
+  const std::string scope = unique_scope();
+  std::unique_ptr<uri_slot> crashed = make_uri_slot(scope);
+  ASSERT_TRUE(crashed->create());
+  std::unique_ptr<uri_slot> launch = make_uri_slot(scope);
+  ASSERT_TRUE(launch->open());
+  put(*launch, "zentlow://assistant/open");
+  crashed.reset();
+
+  std::unique_ptr<uri_slot> next = make_uri_slot(scope);
+  ASSERT_TRUE(next->create());
+  EXPECT_EQ(text_in(*next), "");
+}
+
+}  // namespace
+}  // namespace zt
