@@ -17,6 +17,7 @@
 #include "focus/focus_application_blocker.h"
 #include "focus/focus_manager.h"
 #include "lifecycle/assistant_page_cache.h"
+#include "lifecycle/crash_reporting.h"
 #include "lifecycle/process_puller.h"
 #include "lifecycle/termination_signals.h"
 #include "lifecycle/uri_handoff.h"
@@ -57,7 +58,8 @@ void stop_background_work(daemon& engine, extension_server& extensions, FocusMan
 
 namespace {
 
-int run_as_only_instance() {
+int run_as_only_instance(crash_reporting& crash_reports) {
+  crash_reports.start_session();
   write_debug_log("***** Starting Zentlow *****", log_level::always);
   write_debug_log("Temp Path: " + temporary_directory(), log_level::always);
   write_debug_log("Config Path: " + configuration_directory(), log_level::always);
@@ -79,6 +81,7 @@ int run_as_only_instance() {
 
   write_debug_log("  Gui Stopped\n\n", log_level::always);
   stop_background_work(*engine, extension_server_instance(), FocusManager::instance());
+  crash_reports.end_session();
   engine.reset();
   release_uri_buffer();
   return exit_code;
@@ -88,6 +91,7 @@ int run_as_only_instance() {
 
 int program_main(int argc, char** argv) {
   init_debug_log();
+  std::unique_ptr<crash_reporting> crash_reports = platform::start_crash_reporting();
   tests::run_all_tests();
   write_debug_log(std::string("***** Attempting to start Zentlow v") + program_version + "*****", log_level::always);
 
@@ -95,7 +99,7 @@ int program_main(int argc, char** argv) {
   switch (forward_uri_arguments(argc, argv, std::cerr)) {
     case uri_arguments_outcome::start:
       if (acquire_single_instance()) {
-        exit_code = run_as_only_instance();
+        exit_code = run_as_only_instance(*crash_reports);
       } else {
         write_debug_log("Zentlow is already running, exiting.", log_level::always);
       }
@@ -106,6 +110,7 @@ int program_main(int argc, char** argv) {
       exit_code = 1;
       break;
   }
+  crash_reports.reset();
   write_debug_log("***** Exiting Zentlow *****\n\n", log_level::always);
   return exit_code;
 }
