@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
+
+#include "support/eventually.h"
+#include "windows/unique_handle.h"
+#include "windows/wide_text.h"
 
 namespace zt {
 namespace {
@@ -36,6 +42,33 @@ TEST(WindowsSingleInstance, TheLockExcludesASecondHolderUntilTheFirstLetsGo) {
   EXPECT_FALSE(make_instance_lock()->try_acquire());
   first.reset();
   EXPECT_TRUE(second->try_acquire());
+}
+
+// Run only as the holder process of the next test: takes the lock and keeps it until it is
+// ended, or for half a minute at the most.
+TEST(WindowsSingleInstanceHolder, DISABLED_HoldsTheLockUntilEnded) {
+  std::unique_ptr<instance_lock> lock = make_instance_lock();
+  // The test that started this process may be looking at the name for a moment.
+  ASSERT_TRUE(testing::eventually([&] { return lock->try_acquire(); }));
+  std::this_thread::sleep_for(std::chrono::seconds(30));
+}
+
+TEST(WindowsSingleInstance, AHolderThatIsKilledLeavesTheLockFree) {
+  std::wstring command_line = L"\"" + to_wide(::testing::internal::GetArgvs()[0]) +
+                              L"\" --gtest_also_run_disabled_tests "
+                              L"--gtest_filter=WindowsSingleInstanceHolder.DISABLED_HoldsTheLockUntilEnded";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &started))
+      << GetLastError();
+  const unique_handle holder(started.hProcess);
+  const unique_handle holder_thread(started.hThread);
+  const auto lock_is_free = [] { return make_instance_lock()->try_acquire(); };
+  EXPECT_TRUE(testing::eventually([&] { return !lock_is_free(); }, std::chrono::seconds(20)));
+  TerminateProcess(holder.get(), 1);
+  EXPECT_TRUE(testing::eventually(lock_is_free));
 }
 
 TEST(WindowsSingleInstance, SlotCarriesAUriFromAnOpenerToTheCreator) {
