@@ -4,7 +4,7 @@
 // top-level window, served by a thread of its own. Both call on_request. When the system
 // ends the process as soon as the answer returns (console closing, session ending), the
 // answer waits until the shutdown has written the records, that is until the watcher goes,
-// within a bound.
+// within a bound. Windows has no SIGPIPE: a write to a closed pipe or socket already fails.
 #include "lifecycle/termination_signals.h"
 
 #include <windows.h>
