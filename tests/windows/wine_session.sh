@@ -17,6 +17,8 @@ start_wine_session() {  # folder
   # installers, which would ask the user.
   wine wineboot -i > "$1/wineboot.log" 2>&1 || { echo "wineboot failed"; cat "$1/wineboot.log"; return 1; }
   "$wineserver_binary" -w
+  # One server for the whole session, instead of one started for each program.
+  "$wineserver_binary" -p
 }
 
 stop_wine_session() {
