@@ -1,0 +1,58 @@
+#pragma once
+// The Windows test-window program (zentlow-windows-test-window.exe, beside the test binary)
+// as a child of the test: started with its options, its output read line by line, ended with
+// the test.
+
+#include <windows.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "windows/kernel_handle.h"
+
+namespace zt::testing {
+
+class windows_test_window_program {
+ public:
+  // Starts the program with `arguments` (UTF-8) and waits, at most ten seconds, for its
+  // "ready" line. Check started() before using it.
+  explicit windows_test_window_program(const std::vector<std::string>& arguments);
+  // Closes its input, which ends it; terminates it if it has not ended within five seconds.
+  ~windows_test_window_program();
+  windows_test_window_program(const windows_test_window_program&) = delete;
+  windows_test_window_program& operator=(const windows_test_window_program&) = delete;
+
+  // Whether it runs and has shown its windows; otherwise what it printed is in output().
+  bool started() const { return ready_; }
+  DWORD process_id() const { return process_id_; }
+  // The lines it has printed so far, joined by line feeds.
+  std::string output();
+  // Waits for the line `line`, at most `limit`.
+  bool wait_for_line(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(10));
+  // Stops it at once, as if it crashed.
+  void kill();
+
+  // The program's full path (UTF-8).
+  static std::string path();
+
+ private:
+  void read_output();
+
+  kernel_handle process_;
+  kernel_handle input_;
+  kernel_handle output_;
+  DWORD process_id_ = 0;
+  bool ready_ = false;
+  std::mutex mutex_;
+  std::condition_variable line_arrived_;
+  std::vector<std::string> lines_;
+  std::thread reader_;
+};
+
+}  // namespace zt::testing
