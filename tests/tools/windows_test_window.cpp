@@ -4,6 +4,8 @@
 //   zentlow-windows-test-window [OPTION]...
 //
 //   --window TITLE             a top-level window titled TITLE ("" gives one without a title)
+//   --child-of HWND            a child window inside the window HWND (hexadecimal) of another
+//                              program, as the hosts of other programs' windows show them
 //   --modal OWNER=DIALOG       a window OWNER and a modal dialog DIALOG over it: OWNER is disabled
 //   --tool OWNER=TOOL          the same with a tool window that leaves OWNER enabled
 //   --browser TITLE=ADDRESS    a browser-like window TITLE: a toolbar child holding a "Back"
@@ -18,6 +20,7 @@
 // Windows appear in the order given; the last one shown is in front until a --front says
 // otherwise. One line per event goes to standard output (UTF-8, written at once):
 //   window HWND TITLE   a window was shown (its handle in hexadecimal)
+//   child HWND          a child window was placed in another program's window
 //   ready               every window is shown and the DDE service is registered
 //   front TITLE         the window was asked to the front
 //   retitled NEW        a window was retitled
@@ -82,6 +85,17 @@ HWND show_window(const std::wstring& title, HWND owner, DWORD style, DWORD exten
 }
 
 HWND show_top_level(const std::wstring& title) { return show_window(title, nullptr, WS_OVERLAPPEDWINDOW, 0); }
+
+void show_child_of(const std::wstring& parent_handle) {
+  const auto parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::wcstoull(parent_handle.c_str(), nullptr, 16)));
+  HWND child = CreateWindowExW(0, window_class, L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, parent, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  if (child == nullptr) {
+    say("error cannot create a child of " + to_utf8(parent_handle));
+    return;
+  }
+  say("child " + handle_text(child));
+}
 
 void show_dialog(const std::wstring& owner_title, const std::wstring& dialog_title, bool modal) {
   HWND owner = show_top_level(owner_title);
@@ -256,6 +270,8 @@ void carry_out(const std::vector<std::wstring>& arguments) {
     const std::wstring& value = arguments[i + 1];
     if (option == L"--window") {
       show_top_level(value);
+    } else if (option == L"--child-of") {
+      show_child_of(value);
     } else if (option == L"--modal" || option == L"--tool") {
       const auto [owner, dialog] = split_at(value, L'=', false);
       show_dialog(owner, dialog, option == L"--modal");

@@ -87,6 +87,31 @@ TEST_F(WindowsGrabber, AModalDialogStandsForTheWindowItDisables) {
   }
 }
 
+// Hosts that show other programs' windows (UWP apps, Android apps) are not what the user works
+// with: the program whose window they host is.
+TEST_F(WindowsGrabber, AHostedWindowCountsAsItsOwnProgram) {
+  struct host_case {
+    const char* file_name;
+    bool hosts;
+  };
+  const host_case cases[] = {
+      {"ApplicationFrameHost.exe", true},
+      {"WsaHost.EXE", true},  // in any letter case
+      {"FrameHost.exe", false},
+  };
+  for (const host_case& host_program : cases) {
+    const test_window_program_copy copy(host_program.file_name);
+    ASSERT_FALSE(copy.path().empty()) << host_program.file_name;
+    const auto host = start_in_front({"--window", "Calculator"}, copy.path());
+    const std::string host_window = host->line_after("window ").substr(0, host->line_after("window ").find(' '));
+    windows_test_window_program hosted({"--child-of", host_window});
+    ASSERT_TRUE(hosted.started() && !hosted.line_after("child ").empty()) << hosted.output();
+    const std::string expected = pid_of(host_program.hosts ? hosted : *host);
+    EXPECT_TRUE(eventually([&] { return probe->get_process_id() == expected; }))
+        << host_program.file_name << ": " << probe->get_process_id() << " instead of " << expected;
+  }
+}
+
 TEST_F(WindowsGrabber, ReportsItsOwnVersionNotTheOneInFront) {
   const auto program = start_in_front({"--window", "Versioned"});
   EXPECT_EQ(probe->get_version(false), program_product_version);

@@ -8,8 +8,8 @@ namespace zt::testing {
 void windows_probe_test::SetUp() { probe = desktop.create_grabber(config::instance()); }
 
 std::unique_ptr<windows_test_window_program> windows_probe_test::start_in_front(
-    const std::vector<std::string>& arguments) {
-  auto program = std::make_unique<windows_test_window_program>(arguments);
+    const std::vector<std::string>& arguments, const std::string& program_path) {
+  auto program = std::make_unique<windows_test_window_program>(arguments, program_path);
   EXPECT_TRUE(program->started()) << program->output();
   EXPECT_TRUE(eventually([&] { return probe->get_process_id() == pid_of(*program); }))
       << "in front: " << probe->get_process_id() << ", program: " << pid_of(*program);

@@ -38,10 +38,11 @@ std::string windows_test_window_program::path() {
   return to_utf8(folder_of_this_program() + L"zentlow-windows-test-window.exe");
 }
 
-windows_test_window_program::windows_test_window_program(const std::vector<std::string>& arguments) {
+windows_test_window_program::windows_test_window_program(const std::vector<std::string>& arguments,
+                                                         const std::string& program) {
   pipe_ends input = make_pipe(true);
   pipe_ends output = make_pipe(false);
-  std::wstring command_line = quoted(path());
+  std::wstring command_line = quoted(program);
   for (const std::string& argument : arguments) command_line += L" " + quoted(argument);
 
   STARTUPINFOW startup{};
@@ -101,9 +102,34 @@ std::string windows_test_window_program::output() {
   return text;
 }
 
+std::string windows_test_window_program::line_after(const std::string& prefix) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const std::string& line : lines_) {
+    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+  }
+  return std::string();
+}
+
 bool windows_test_window_program::wait_for_line(const std::string& line, std::chrono::seconds limit) {
   std::unique_lock<std::mutex> lock(mutex_);
   return line_arrived_.wait_for(lock, limit, [&] { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); });
+}
+
+test_window_program_copy::test_window_program_copy(const std::string& file_name) {
+  static int copies = 0;
+  wchar_t temporary[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temporary);
+  folder_ = std::wstring(temporary) + L"zentlow-test-window-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++copies);
+  const std::wstring copy = folder_ + L"\\" + to_wide(file_name);
+  if (CreateDirectoryW(folder_.c_str(), nullptr) && CopyFileW(to_wide(windows_test_window_program::path()).c_str(), copy.c_str(), TRUE)) {
+    path_ = to_utf8(copy);
+  }
+}
+
+test_window_program_copy::~test_window_program_copy() {
+  if (!path_.empty()) DeleteFileW(to_wide(path_).c_str());
+  RemoveDirectoryW(folder_.c_str());
 }
 
 }  // namespace zt::testing
