@@ -21,7 +21,7 @@ std::string lower_case(std::string text) {
 }
 
 bool hosts_other_programs(DWORD process_id) {
-  const std::string name = lower_case(process_executable(process_id, false));
+  const std::string name = lower_case(process_executable(process_id, false).value_or(std::string()));
   return name == "applicationframehost.exe" || name == "wsahost.exe";
 }
 

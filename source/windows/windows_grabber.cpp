@@ -1,5 +1,7 @@
 #include "windows/windows_grabber.h"
 
+#include <optional>
+
 #include "core/debug_log.h"
 #include "windows/wide_text.h"
 #include "windows/windows_foreground.h"
@@ -10,10 +12,11 @@
 namespace zt {
 namespace {
 
-// The executable of the process in front; empty when nothing is in front.
-std::string foreground_executable(bool want_path) {
-  const DWORD process_id = foreground_process_id();
-  return process_id == 0 ? std::string() : process_executable(process_id, want_path);
+// The executable of the process in front; none when nothing is in front or its process cannot
+// be opened.
+std::optional<std::string> foreground_executable(DWORD process_id, bool want_path) {
+  if (process_id == 0) return std::nullopt;
+  return process_executable(process_id, want_path);
 }
 
 }  // namespace
@@ -33,11 +36,16 @@ std::string windows_grabber::get_process_name_wmi(const std::string&) {
 }
 
 std::string windows_grabber::get_process_name() {
-  const std::string name = foreground_executable(false);
-  return name.empty() ? get_process_name_wmi(std::string()) : name;
+  const DWORD process_id = foreground_process_id();
+  const std::optional<std::string> name = foreground_executable(process_id, false);
+  // A process that cannot be opened stays unnamed: the scanner records it as unknown.
+  if (!name) return std::string();
+  return name->empty() ? process_executable_wmi(process_id, false) : *name;
 }
 
-std::string windows_grabber::get_process_filename() { return foreground_executable(true); }
+std::string windows_grabber::get_process_filename() {
+  return foreground_executable(foreground_process_id(), true).value_or(std::string());
+}
 
 std::string windows_grabber::get_version(bool own_program) {
   const std::wstring file = own_program ? own_program_file_name() : to_wide(get_process_filename());

@@ -40,13 +40,13 @@ std::string module_text(HANDLE process, HMODULE module, bool want_path) {
 
 }  // namespace
 
-std::string process_executable(DWORD process_id, bool want_path) {
+std::optional<std::string> process_executable(DWORD process_id, bool want_path) {
   const kernel_handle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id));
   if (!process) {
     write_debug_log(std::string(tag) + "OpenProcess " + std::to_string(process_id) +
                         " GetLastError = " + system_error_text(GetLastError()),
                     log_level::debug);
-    return std::string();
+    return std::nullopt;
   }
   if (const std::optional<HMODULE> module = first_module(process.get())) {
     return module_text(process.get(), *module, want_path);

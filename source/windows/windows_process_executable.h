@@ -5,13 +5,14 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace zt {
 
-// The full path (`want_path`) or the file name of the process's executable; empty when the
-// process cannot be opened (it has ended, or it is elevated above us) or neither way knows.
-std::string process_executable(DWORD process_id, bool want_path);
+// The full path (`want_path`) or the file name of the process's executable; empty when neither
+// way knows, none when the process cannot be opened (it has ended, or it runs elevated).
+std::optional<std::string> process_executable(DWORD process_id, bool want_path);
 
 // The same, asked from the management service only.
 std::string process_executable_wmi(DWORD process_id, bool want_path);

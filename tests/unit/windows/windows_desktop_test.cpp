@@ -16,7 +16,10 @@ namespace {
 
 class WindowsDesktop : public ::testing::Test {
  protected:
-  void SetUp() override { config::instance().debug_log_level = log_level::errors | log_level::debug; }
+  void SetUp() override {
+    config::instance().debug_log_level = log_level::errors | log_level::debug;
+    reset_debug_log();
+  }
   void TearDown() override { config::instance().debug_log_level = log_level::errors; }
 
   windows_desktop desktop;

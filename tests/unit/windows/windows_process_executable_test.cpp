@@ -18,6 +18,7 @@ class WindowsGrabberProcessFacts : public ::testing::Test {
  protected:
   void SetUp() override {
     config::instance().debug_log_level = log_level::errors | log_level::debug | log_level::user4;
+    reset_debug_log();
   }
   void TearDown() override { config::instance().debug_log_level = log_level::errors; }
 };
@@ -26,8 +27,17 @@ TEST_F(WindowsGrabberProcessFacts, AnEndedProcessHasNoExecutable) {
   windows_test_window_program program({"--window", "Short-lived"});
   ASSERT_TRUE(program.started()) << program.output();
   program.kill();
-  EXPECT_EQ(process_executable(program.process_id(), false), "");
-  EXPECT_EQ(process_executable(program.process_id(), true), "");
+  // Opened or not (a handle to it keeps it known), it has no name any more.
+  EXPECT_EQ(process_executable(program.process_id(), false).value_or(""), "");
+  EXPECT_EQ(process_executable(program.process_id(), true).value_or(""), "");
+}
+
+// Elevated processes cannot be opened either; none is named, not even by the management service.
+TEST_F(WindowsGrabberProcessFacts, AProcessThatCannotBeOpenedHasNoExecutable) {
+  const DWORD no_process = 0xFFFFFFFC;
+  EXPECT_EQ(process_executable(no_process, false), std::nullopt);
+  EXPECT_EQ(process_executable(no_process, true), std::nullopt);
+  EXPECT_FALSE(debug_log_mentions("get_process_name_or_filename_wmi"));
 }
 
 // A process created suspended has not loaded its module list yet: only the management service
@@ -42,7 +52,7 @@ TEST_F(WindowsGrabberProcessFacts, AProcessWhoseModulesCannotBeReadIsNamedByTheM
   const kernel_handle process(started.hProcess);
   const kernel_handle thread(started.hThread);
 
-  EXPECT_EQ(process_executable(started.dwProcessId, false), "zentlow-windows-test-window.exe");
+  EXPECT_EQ(process_executable(started.dwProcessId, false).value_or("(not opened)"), "zentlow-windows-test-window.exe");
   EXPECT_TRUE(debug_log_has("32768:[windows_grabber]:get_process_name_or_filename_wmi zentlow-windows-test-window.exe"));
 
   TerminateProcess(process.get(), 1);
@@ -50,10 +60,10 @@ TEST_F(WindowsGrabberProcessFacts, AProcessWhoseModulesCannotBeReadIsNamedByTheM
 }
 
 TEST_F(WindowsGrabberProcessFacts, ReadsARunningProcessFromItsModules) {
-  const std::string this_program = process_executable(GetCurrentProcessId(), true);
+  const std::string this_program = process_executable(GetCurrentProcessId(), true).value_or("");
   EXPECT_NE(this_program.find(":\\"), std::string::npos) << this_program;
   EXPECT_EQ(this_program.substr(this_program.find_last_of('\\') + 1),
-            process_executable(GetCurrentProcessId(), false));
+            process_executable(GetCurrentProcessId(), false).value_or(""));
   EXPECT_TRUE(debug_log_has("16:[windows_grabber:get_process_name_or_filename]GetModuleFileNameEx result = " +
                             this_program));
 }

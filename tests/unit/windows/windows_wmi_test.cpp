@@ -15,7 +15,10 @@ namespace {
 
 class WindowsGrabberWmi : public ::testing::Test {
  protected:
-  void SetUp() override { config::instance().debug_log_level = log_level::errors | log_level::warnings; }
+  void SetUp() override {
+    config::instance().debug_log_level = log_level::errors | log_level::warnings;
+    reset_debug_log();
+  }
   void TearDown() override { config::instance().debug_log_level = log_level::errors; }
 };
 
