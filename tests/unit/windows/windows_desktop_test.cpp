@@ -10,6 +10,7 @@
 #include "core/debug_log.h"
 #include "support/eventually.h"
 #include "support/log_entries.h"
+#include "unit/windows/windows_test_window_program.h"
 
 namespace zt::testing {
 namespace {
@@ -37,6 +38,7 @@ void move_the_mouse() {
 }
 
 TEST_F(WindowsDesktop, IdleTimeGrowsWithoutInputAndStartsAgainAtInput) {
+  if (!desktop_shows_windows()) GTEST_SKIP() << "no desktop to take input";
   move_the_mouse();
   const double after_input = desktop.idle_seconds();
   EXPECT_TRUE(eventually([&] { return desktop.idle_seconds() >= after_input + 1.0; })) << after_input;

@@ -5,7 +5,10 @@
 
 namespace zt::testing {
 
-void windows_probe_test::SetUp() { probe = desktop.create_grabber(config::instance()); }
+void windows_probe_test::SetUp() {
+  if (!desktop_shows_windows()) GTEST_SKIP() << "no desktop to show windows on";
+  probe = desktop.create_grabber(config::instance());
+}
 
 std::unique_ptr<windows_test_window_program> windows_probe_test::start_in_front(
     const std::vector<std::string>& arguments, const std::string& program_path) {

@@ -34,6 +34,14 @@ pipe_ends make_pipe(bool child_reads) {
 
 }  // namespace
 
+bool desktop_shows_windows() {
+  HWND window = CreateWindowExW(0, L"Static", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) return false;
+  DestroyWindow(window);
+  return true;
+}
+
 std::string windows_test_window_program::path() {
   return to_utf8(folder_of_this_program() + L"zentlow-windows-test-window.exe");
 }

@@ -18,6 +18,10 @@
 
 namespace zt::testing {
 
+// Whether this session can show windows at all (Wine without an X display cannot): tests that
+// need a desktop are skipped without one.
+bool desktop_shows_windows();
+
 class windows_test_window_program {
  public:
   // Starts the program (or a copy of it at `program`) with `arguments` (UTF-8) and waits, at
