@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/debug_log.h"
+#include "windows/system_error_text.h"
 #include "windows/windows_grabber.h"
 #include "windows/windows_shell_open.h"
 
@@ -17,7 +18,10 @@ std::unique_ptr<grabber> windows_desktop::create_grabber(config& settings) {
 double windows_desktop::idle_seconds() {
   LASTINPUTINFO last_input{};
   last_input.cbSize = sizeof(last_input);
-  if (!GetLastInputInfo(&last_input)) return 0;
+  if (!GetLastInputInfo(&last_input)) {
+    write_debug_log("[windows_system]GetLastInputInfo failed: " + system_error_text(GetLastError()), log_level::debug);
+    return 0;
+  }
   // Both are 32-bit millisecond ticks: the unsigned difference stays right across the wrap
   // every 49.7 days.
   const DWORD idle_ms = GetTickCount() - last_input.dwTime;

@@ -6,20 +6,34 @@
 #include <vector>
 
 #include "capture/grabber.h"
+#include "core/debug_log.h"
+#include "windows/system_error_text.h"
+#include "windows/wide_text.h"
 
 namespace zt {
+
+namespace {
+
+std::string unreadable(const std::wstring& path) {
+  write_debug_log("[windows_grabber]get_version: no readable version resource in " + to_utf8(path) + ": " +
+                      system_error_text(GetLastError()),
+                  log_level::debug);
+  return unknown_version;
+}
+
+}  // namespace
 
 std::string product_version(const std::wstring& path) {
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
-  if (size == 0) return unknown_version;
+  if (size == 0) return unreadable(path);
   std::vector<unsigned char> resource(size);
-  if (!GetFileVersionInfoW(path.c_str(), 0, size, resource.data())) return unknown_version;
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, resource.data())) return unreadable(path);
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT fixed_size = 0;
   if (!VerQueryValueW(resource.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixed_size) || fixed == nullptr ||
       fixed_size < sizeof(VS_FIXEDFILEINFO)) {
-    return unknown_version;
+    return unreadable(path);
   }
   char text[48];
   std::snprintf(text, sizeof(text), "%d.%d.%d.%d", static_cast<int>(HIWORD(fixed->dwProductVersionMS)),
