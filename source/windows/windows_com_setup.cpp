@@ -36,8 +36,8 @@ bool initialise_com() {
     log_failure("Failed to initialize COM library. Error code = ", result);
     return false;
   }
-  result = CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT,
-                                RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
+  result = CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IMPERSONATE,
+                                nullptr, EOAC_NONE, nullptr);
   if (FAILED(result)) {
     log_failure("Failed to initialize security. Error code = ", result);
     CoUninitialize();

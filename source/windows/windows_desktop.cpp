@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/debug_log.h"
-#include "windows/system_error_text.h"
+#include "windows/windows_error_text.h"
 #include "windows/windows_grabber.h"
 #include "windows/windows_shell_open.h"
 
@@ -19,7 +19,7 @@ double windows_desktop::idle_seconds() {
   LASTINPUTINFO last_input{};
   last_input.cbSize = sizeof(last_input);
   if (!GetLastInputInfo(&last_input)) {
-    write_debug_log("[windows_system]GetLastInputInfo failed: " + system_error_text(GetLastError()), log_level::debug);
+    write_debug_log("[windows_system]GetLastInputInfo failed: " + windows_error_text(GetLastError()), log_level::debug);
     return 0;
   }
   // Both are 32-bit millisecond ticks: the unsigned difference stays right across the wrap

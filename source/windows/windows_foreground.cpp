@@ -5,7 +5,7 @@
 
 #include "capture/grabber.h"
 #include "core/debug_log.h"
-#include "windows/system_error_text.h"
+#include "windows/windows_error_text.h"
 #include "windows/wide_text.h"
 #include "windows/windows_process_executable.h"
 
@@ -53,7 +53,7 @@ DWORD foreground_process_id() {
   DWORD process_id = 0;
   if (GetWindowThreadProcessId(front, &process_id) == 0) {
     write_debug_log("[windows_grabber::get_active_process_id] GetWindowThreadProcessId failed : " +
-                        system_error_text(GetLastError()) + " PID: " + std::to_string(process_id),
+                        windows_error_text(GetLastError()) + " PID: " + std::to_string(process_id),
                     log_level::errors);
   }
   if (process_id == 0 || !hosts_other_programs(process_id)) return process_id;

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "core/debug_log.h"
-#include "windows/kernel_handle.h"
-#include "windows/system_error_text.h"
+#include "windows/unique_handle.h"
+#include "windows/windows_error_text.h"
 #include "windows/wide_text.h"
 #include "windows/windows_wmi.h"
 
@@ -29,7 +29,7 @@ std::string module_text(HANDLE process, HMODULE module, bool want_path) {
                                  : GetModuleBaseNameW(process, module, text, MAX_PATH);
   const char* call = want_path ? "GetModuleFileNameEx" : "GetModuleBaseName";
   if (length == 0) {
-    write_debug_log(std::string(tag) + call + " GetLastError = " + system_error_text(GetLastError()),
+    write_debug_log(std::string(tag) + call + " GetLastError = " + windows_error_text(GetLastError()),
                     log_level::errors);
     return std::string();
   }
@@ -41,10 +41,10 @@ std::string module_text(HANDLE process, HMODULE module, bool want_path) {
 }  // namespace
 
 std::optional<std::string> process_executable(DWORD process_id, bool want_path) {
-  const kernel_handle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id));
+  const unique_handle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id));
   if (!process) {
     write_debug_log(std::string(tag) + "OpenProcess " + std::to_string(process_id) +
-                        " GetLastError = " + system_error_text(GetLastError()),
+                        " GetLastError = " + windows_error_text(GetLastError()),
                     log_level::debug);
     return std::nullopt;
   }

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/debug_log.h"
-#include "windows/system_error_text.h"
+#include "windows/windows_error_text.h"
 #include "windows/wide_text.h"
 
 namespace zt {
@@ -35,7 +35,7 @@ bool shell_open(const std::string& file, const std::string& parameters) {
   }
   log_line(subject + "   failed with:");
   log_line("\tShellExecute return = " + std::to_string(result));
-  log_line("\tGetLastErrorAsString() = " + system_error_text(error));
+  log_line("\tGetLastErrorAsString() = " + windows_error_text(error));
   return false;
 }
 

@@ -4,7 +4,7 @@
 #include <wtsapi32.h>
 
 #include "core/debug_log.h"
-#include "windows/system_error_text.h"
+#include "windows/windows_error_text.h"
 #include "windows/wide_text.h"
 #include "windows/windows_wmi.h"
 
@@ -31,7 +31,7 @@ std::string windows_user_name() {
   wchar_t name[257] = {};
   DWORD length = 257;
   if (!GetUserNameW(name, &length)) {
-    write_debug_log("[windows_grabber]user_name: " + system_error_text(GetLastError()), log_level::user4);
+    write_debug_log("[windows_grabber]user_name: " + windows_error_text(GetLastError()), log_level::user4);
     return std::string();
   }
   const std::string user = to_utf8(name);
@@ -46,7 +46,7 @@ std::string windows_computer_name() {
   wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
   if (!GetComputerNameW(name, &length)) {
-    write_debug_log("[windows_grabber]computer_name: " + system_error_text(GetLastError()), log_level::user4);
+    write_debug_log("[windows_grabber]computer_name: " + windows_error_text(GetLastError()), log_level::user4);
     return std::string();
   }
   return to_utf8(std::wstring(name, length));

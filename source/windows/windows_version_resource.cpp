@@ -7,7 +7,7 @@
 
 #include "capture/grabber.h"
 #include "core/debug_log.h"
-#include "windows/system_error_text.h"
+#include "windows/windows_error_text.h"
 #include "windows/wide_text.h"
 
 namespace zt {
@@ -16,7 +16,7 @@ namespace {
 
 std::string unreadable(const std::wstring& path) {
   write_debug_log("[windows_grabber]get_version: no readable version resource in " + to_utf8(path) + ": " +
-                      system_error_text(GetLastError()),
+                      windows_error_text(GetLastError()),
                   log_level::debug);
   return unknown_version;
 }
@@ -37,7 +37,8 @@ std::string product_version(const std::wstring& path) {
   }
   char text[48];
   std::snprintf(text, sizeof(text), "%d.%d.%d.%d", static_cast<int>(HIWORD(fixed->dwProductVersionMS)),
-                static_cast<int>(LOWORD(fixed->dwProductVersionMS)), static_cast<int>(HIWORD(fixed->dwProductVersionLS)),
+                static_cast<int>(LOWORD(fixed->dwProductVersionMS)),
+                static_cast<int>(HIWORD(fixed->dwProductVersionLS)),
                 static_cast<int>(LOWORD(fixed->dwProductVersionLS)));
   return text;
 }

@@ -59,8 +59,8 @@ ComPtr<IWbemServices> connect_to_cimv2() {
   }
   ComPtr<IWbemServices> service;
   const bstr name_space("ROOT\\CIMV2");
-  result = locator->ConnectServer(name_space.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr,
-                                  service.GetAddressOf());
+  result =
+      locator->ConnectServer(name_space.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, service.GetAddressOf());
   if (FAILED(result)) {
     log_failure("[windows_grabber::locator->ConnectServer]Could not connect. hres: ", result);
     return nullptr;
@@ -116,9 +116,9 @@ std::string query_wmi(const std::string& query, const std::string& property) {
   ComPtr<IEnumWbemClassObject> objects;
   const bstr language("WQL");
   const bstr text(query);
-  const HRESULT result = service->ExecQuery(language.get(), text.get(),
-                                            WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr,
-                                            objects.GetAddressOf());
+  const HRESULT result =
+      service->ExecQuery(language.get(), text.get(), WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr,
+                         objects.GetAddressOf());
   if (FAILED(result)) {
     log_failure("[windows_grabber::service->ExecQuery] Query for processes failed. hres: ", result);
     return std::string();

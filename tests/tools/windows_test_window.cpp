@@ -70,8 +70,8 @@ std::map<std::wstring, HWND> windows_by_title;
 
 HWND show_window(const std::wstring& title, HWND owner, DWORD style, DWORD extended_style) {
   const int offset = 40 * static_cast<int>(windows_by_title.size());
-  HWND window = CreateWindowExW(extended_style, window_class, title.c_str(), style, 60 + offset, 60 + offset, 480,
-                                240, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND window = CreateWindowExW(extended_style, window_class, title.c_str(), style, 60 + offset, 60 + offset, 480, 240,
+                                owner, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window == nullptr) {
     say("error cannot create " + to_utf8(title));
     return nullptr;
@@ -87,7 +87,8 @@ HWND show_window(const std::wstring& title, HWND owner, DWORD style, DWORD exten
 HWND show_top_level(const std::wstring& title) { return show_window(title, nullptr, WS_OVERLAPPEDWINDOW, 0); }
 
 void show_child_of(const std::wstring& parent_handle) {
-  const auto parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::wcstoull(parent_handle.c_str(), nullptr, 16)));
+  const auto parent =
+      reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::wcstoull(parent_handle.c_str(), nullptr, 16)));
   HWND child = CreateWindowExW(0, window_class, L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, parent, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
   if (child == nullptr) {
@@ -141,11 +142,11 @@ void show_browser(const std::wstring& address_class) {
     return;
   }
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  HWND toolbar = CreateWindowExW(0, toolbar_class, L"", WS_CHILD | WS_VISIBLE, 0, 0, 460, 40, top, nullptr, instance,
-                                 nullptr);
+  HWND toolbar =
+      CreateWindowExW(0, toolbar_class, L"", WS_CHILD | WS_VISIBLE, 0, 0, 460, 40, top, nullptr, instance, nullptr);
   CreateWindowExW(0, L"Button", L"Back", WS_CHILD | WS_VISIBLE, 0, 0, 60, 30, toolbar, nullptr, instance, nullptr);
-  HWND bar = CreateWindowExW(0, address_class.c_str(), browser.address.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER,
-                             70, 0, 380, 30, toolbar, nullptr, instance, nullptr);
+  HWND bar = CreateWindowExW(0, address_class.c_str(), browser.address.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER, 70,
+                             0, 380, 30, toolbar, nullptr, instance, nullptr);
   if (bar == nullptr) {
     say("error cannot create the address bar");
     return;

@@ -23,7 +23,8 @@ const std::string program_product_version = "4.3.2.1";
 
 // Windows paths compare without regard to letter case.
 std::string lower_case(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -59,8 +60,8 @@ TEST_F(WindowsGrabber, ReadsEachFormOfTitle) {
   };
   const title_case cases[] = {
       {"Grüße — ✓ draft.txt", "Grüße — ✓ draft.txt"},  // beyond Latin-1, in UTF-8
-      {"", ""},                                         // a window without a title
-      {long_title, long_title.substr(0, 1023)},         // cut to the probe's 1023 characters
+      {"", ""},                                        // a window without a title
+      {long_title, long_title.substr(0, 1023)},        // cut to the probe's 1023 characters
   };
   for (const title_case& title : cases) {
     const auto program = start_in_front({"--window", title.shown});

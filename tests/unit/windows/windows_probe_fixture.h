@@ -20,8 +20,8 @@ class windows_probe_test : public ::testing::Test {
 
   // Starts the program (or its copy at `program`) with `arguments` and waits until its window
   // is the one in front.
-  std::unique_ptr<windows_test_window_program> start_in_front(const std::vector<std::string>& arguments,
-                                                              const std::string& program = windows_test_window_program::path());
+  std::unique_ptr<windows_test_window_program> start_in_front(
+      const std::vector<std::string>& arguments, const std::string& program = windows_test_window_program::path());
   std::string pid_of(const windows_test_window_program& program) const;
 
   windows_desktop desktop;

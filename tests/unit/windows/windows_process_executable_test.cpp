@@ -8,7 +8,7 @@
 #include "core/debug_log.h"
 #include "support/log_entries.h"
 #include "unit/windows/windows_test_window_program.h"
-#include "windows/kernel_handle.h"
+#include "windows/unique_handle.h"
 #include "windows/wide_text.h"
 
 namespace zt::testing {
@@ -49,11 +49,12 @@ TEST_F(WindowsGrabberProcessFacts, AProcessWhoseModulesCannotBeReadIsNamedByTheM
   PROCESS_INFORMATION started{};
   ASSERT_TRUE(CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
                              nullptr, nullptr, &startup, &started));
-  const kernel_handle process(started.hProcess);
-  const kernel_handle thread(started.hThread);
+  const unique_handle process(started.hProcess);
+  const unique_handle thread(started.hThread);
 
   EXPECT_EQ(process_executable(started.dwProcessId, false).value_or("(not opened)"), "zentlow-windows-test-window.exe");
-  EXPECT_TRUE(debug_log_has("32768:[windows_grabber]:get_process_name_or_filename_wmi zentlow-windows-test-window.exe"));
+  EXPECT_TRUE(
+      debug_log_has("32768:[windows_grabber]:get_process_name_or_filename_wmi zentlow-windows-test-window.exe"));
 
   TerminateProcess(process.get(), 1);
   WaitForSingleObject(process.get(), 5000);
@@ -64,8 +65,8 @@ TEST_F(WindowsGrabberProcessFacts, ReadsARunningProcessFromItsModules) {
   EXPECT_NE(this_program.find(":\\"), std::string::npos) << this_program;
   EXPECT_EQ(this_program.substr(this_program.find_last_of('\\') + 1),
             process_executable(GetCurrentProcessId(), false).value_or(""));
-  EXPECT_TRUE(debug_log_has("16:[windows_grabber:get_process_name_or_filename]GetModuleFileNameEx result = " +
-                            this_program));
+  EXPECT_TRUE(
+      debug_log_has("16:[windows_grabber:get_process_name_or_filename]GetModuleFileNameEx result = " + this_program));
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ std::wstring folder_of_this_program() {
 
 // A pipe: the child inherits one end, the test keeps the other.
 struct pipe_ends {
-  kernel_handle ours;
-  kernel_handle childs;
+  unique_handle ours;
+  unique_handle theirs;
 };
 
 pipe_ends make_pipe(bool child_reads) {
@@ -27,7 +27,7 @@ pipe_ends make_pipe(bool child_reads) {
   HANDLE read_end = nullptr;
   HANDLE write_end = nullptr;
   if (!CreatePipe(&read_end, &write_end, &inherited, 0)) return {};
-  pipe_ends ends{kernel_handle(child_reads ? write_end : read_end), kernel_handle(child_reads ? read_end : write_end)};
+  pipe_ends ends{unique_handle(child_reads ? write_end : read_end), unique_handle(child_reads ? read_end : write_end)};
   SetHandleInformation(ends.ours.get(), HANDLE_FLAG_INHERIT, 0);
   return ends;
 }
@@ -56,9 +56,9 @@ windows_test_window_program::windows_test_window_program(const std::vector<std::
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input.childs.get();
-  startup.hStdOutput = output.childs.get();
-  startup.hStdError = output.childs.get();
+  startup.hStdInput = input.theirs.get();
+  startup.hStdOutput = output.theirs.get();
+  startup.hStdError = output.theirs.get();
   PROCESS_INFORMATION started{};
   if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
                       &startup, &started)) {
@@ -66,12 +66,12 @@ windows_test_window_program::windows_test_window_program(const std::vector<std::
     return;
   }
   CloseHandle(started.hThread);
-  process_ = kernel_handle(started.hProcess);
+  process_ = unique_handle(started.hProcess);
   process_id_ = started.dwProcessId;
   input_ = std::move(input.ours);
   output_ = std::move(output.ours);
   // Only the child holds its ends now, so its end closes our reading end.
-  output.childs.reset();
+  output.theirs.reset();
   reader_ = std::thread([this] { read_output(); });
   ready_ = wait_for_line("ready");
 }
@@ -120,7 +120,8 @@ std::string windows_test_window_program::line_after(const std::string& prefix) {
 
 bool windows_test_window_program::wait_for_line(const std::string& line, std::chrono::seconds limit) {
   std::unique_lock<std::mutex> lock(mutex_);
-  return line_arrived_.wait_for(lock, limit, [&] { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); });
+  return line_arrived_.wait_for(lock, limit,
+                                [&] { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); });
 }
 
 test_window_program_copy::test_window_program_copy(const std::string& file_name) {
@@ -130,7 +131,8 @@ test_window_program_copy::test_window_program_copy(const std::string& file_name)
   folder_ = std::wstring(temporary) + L"zentlow-test-window-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
             std::to_wstring(++copies);
   const std::wstring copy = folder_ + L"\\" + to_wide(file_name);
-  if (CreateDirectoryW(folder_.c_str(), nullptr) && CopyFileW(to_wide(windows_test_window_program::path()).c_str(), copy.c_str(), TRUE)) {
+  if (CreateDirectoryW(folder_.c_str(), nullptr) &&
+      CopyFileW(to_wide(windows_test_window_program::path()).c_str(), copy.c_str(), TRUE)) {
     path_ = to_utf8(copy);
   }
 }

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "windows/kernel_handle.h"
+#include "windows/unique_handle.h"
 
 namespace zt::testing {
 
@@ -26,8 +26,7 @@ class windows_test_window_program {
  public:
   // Starts the program (or a copy of it at `program`) with `arguments` (UTF-8) and waits, at
   // most ten seconds, for its "ready" line. Check started() before using it.
-  explicit windows_test_window_program(const std::vector<std::string>& arguments,
-                                       const std::string& program = path());
+  explicit windows_test_window_program(const std::vector<std::string>& arguments, const std::string& program = path());
   // Closes its input, which ends it; terminates it if it has not ended within five seconds.
   ~windows_test_window_program();
   windows_test_window_program(const windows_test_window_program&) = delete;
@@ -51,9 +50,9 @@ class windows_test_window_program {
  private:
   void read_output();
 
-  kernel_handle process_;
-  kernel_handle input_;
-  kernel_handle output_;
+  unique_handle process_;
+  unique_handle input_;
+  unique_handle output_;
   DWORD process_id_ = 0;
   bool ready_ = false;
   std::mutex mutex_;

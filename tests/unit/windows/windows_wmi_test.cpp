@@ -38,7 +38,7 @@ TEST_F(WindowsGrabberWmi, AnswersNothingWhereNoTextCanBeRead) {
   const failing_query cases[] = {
       {"SELECT * FROM Win32_OperatingSystem", "no_such_property",
        "2:[windows_grabber::pclsObj->Get]Query for processes failed. hres: -2147217406"},
-      {"SELECT * FROM Win32_OperatingSystem", "OSType", nullptr},  // a number, not text
+      {"SELECT * FROM Win32_OperatingSystem", "OSType", nullptr},                   // a number, not text
       {"SELECT * FROM Win32_Process WHERE ProcessID=4294967295", "name", nullptr},  // no such process
       {"SELECT * FROM No_Such_Class", "name", nullptr},
   };

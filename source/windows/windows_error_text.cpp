@@ -1,17 +1,24 @@
-#include "windows/system_error_text.h"
+#include "windows/windows_error_text.h"
+
+#include <windows.h>
 
 #include "windows/wide_text.h"
 
 namespace zt {
 
-std::string system_error_text(DWORD code) {
+std::string windows_error_text(std::uint32_t code) {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
       MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text = length > 0 ? to_utf8(std::wstring(buffer, length)) : std::string();
+  if (length == 0 || buffer == nullptr) return {};
+  const std::wstring text(buffer, length);
   LocalFree(buffer);
-  return text;
+  return to_utf8(text);
+}
+
+std::string windows_error_suffix(std::uint32_t code) {
+  return std::to_string(code) + "   - " + windows_error_text(code);
 }
 
 }  // namespace zt
