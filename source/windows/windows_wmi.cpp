@@ -1,11 +1,13 @@
 #include "windows/windows_wmi.h"
 
 #include <objbase.h>
-#include <oleauto.h>
 #include <wbemidl.h>
 #include <wrl/client.h>
 
+#include <optional>
+
 #include "core/debug_log.h"
+#include "windows/com_values.h"
 #include "windows/wide_text.h"
 
 namespace zt {
@@ -20,19 +22,6 @@ constexpr long fetch_timeout_ms = 10000;
 void log_failure(const std::string& what, HRESULT result) {
   write_debug_log(what + std::to_string(static_cast<long>(result)), log_level::errors);
 }
-
-// A BSTR for the call's duration.
-class bstr {
- public:
-  explicit bstr(const std::string& utf8) : value_(SysAllocString(to_wide(utf8).c_str())) {}
-  ~bstr() { SysFreeString(value_); }
-  bstr(const bstr&) = delete;
-  bstr& operator=(const bstr&) = delete;
-  BSTR get() const { return value_; }
-
- private:
-  BSTR value_;
-};
 
 // COM for this thread, undone when the query ends.
 class com_for_this_call {
@@ -58,7 +47,7 @@ ComPtr<IWbemServices> connect_to_cimv2() {
     return nullptr;
   }
   ComPtr<IWbemServices> service;
-  const bstr name_space("ROOT\\CIMV2");
+  const bstr_ptr name_space = make_bstr("ROOT\\CIMV2");
   result =
       locator->ConnectServer(name_space.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, service.GetAddressOf());
   if (FAILED(result)) {
@@ -72,17 +61,15 @@ ComPtr<IWbemServices> connect_to_cimv2() {
 
 // False when the property cannot be read or is not text: the walk over the objects ends.
 bool read_text_property(IWbemClassObject& object, const std::wstring& property, std::string& value) {
-  VARIANT content;
-  VariantInit(&content);
-  const HRESULT result = object.Get(property.c_str(), 0, &content, nullptr, nullptr);
+  variant_holder content;
+  const HRESULT result = object.Get(property.c_str(), 0, content.get(), nullptr, nullptr);
   if (FAILED(result)) {
     log_failure("[windows_grabber::pclsObj->Get]Query for processes failed. hres: ", result);
     return false;
   }
-  const bool text = content.vt == VT_BSTR && content.bstrVal != nullptr;
-  if (text) value = to_utf8(std::wstring(content.bstrVal, SysStringLen(content.bstrVal)));
-  VariantClear(&content);
-  return text;
+  const std::optional<std::string> text = (*content).vt == VT_BSTR ? bstr_text((*content).bstrVal) : std::nullopt;
+  if (text) value = *text;
+  return text.has_value();
 }
 
 std::string last_value(IEnumWbemClassObject& objects, const std::string& property) {
@@ -114,8 +101,8 @@ std::string query_wmi(const std::string& query, const std::string& property) {
   const ComPtr<IWbemServices> service = connect_to_cimv2();
   if (!service) return std::string();
   ComPtr<IEnumWbemClassObject> objects;
-  const bstr language("WQL");
-  const bstr text(query);
+  const bstr_ptr language = make_bstr("WQL");
+  const bstr_ptr text = make_bstr(query);
   const HRESULT result =
       service->ExecQuery(language.get(), text.get(), WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr,
                          objects.GetAddressOf());
