@@ -1,0 +1,26 @@
+#pragma once
+// The desktop of a Windows session: probes over the window in front, idle time from the
+// session's last input, and pages and folders opened through the shell.
+
+#include <memory>
+#include <string>
+
+#include "capture/desktop.h"
+
+namespace zt {
+
+class windows_desktop final : public desktop {
+ public:
+  std::unique_ptr<grabber> create_grabber(config& settings) override;
+  // 0 when the last input time cannot be read.
+  double idle_seconds() override;
+  // Always false for now: the display's power state arrives as a power notification to the
+  // main window, which the Windows user interface registers and forwards here later.
+  bool display_off() override;
+  // The shell's "open" of the address; false (and logged) when it refuses.
+  bool open_url(const std::string& url) override;
+  // In Explorer.
+  bool open_folder(const std::string& path) override;
+};
+
+}  // namespace zt
