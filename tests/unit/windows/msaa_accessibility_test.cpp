@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <oleacc.h>
+
+#include "capture/accessibility_url_grabber.h"
+#include "support/eventually.h"
+#include "unit/windows/test_browser_window.h"
+#include "windows/com_apartment.h"
+#include "windows/modal_dialog_owner.h"
+#include "windows/msaa_accessibility_node.h"
+#include "windows/msaa_accessibility_tree.h"
+
+namespace zt {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+using testing::test_browser_window;
+
+constexpr const char* address = "https://example.com/straße?q=1";
+
+// The element of a window's contents, as the walk meets it below the window's own element.
+std::unique_ptr<msaa_accessibility_node> contents_of(HWND window) {
+  enter_com_apartment();
+  ComPtr<IAccessible> element;
+  AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                             reinterpret_cast<void**>(element.GetAddressOf()));
+  return element ? std::make_unique<msaa_accessibility_node>(std::move(element)) : nullptr;
+}
+
+class MsaaAccessibilityNode : public ::testing::Test {
+ protected:
+  test_browser_window window_{L"Edit", address};
+};
+
+TEST_F(MsaaAccessibilityNode, AnEditControlIsAFocusableEditableTextWhoseValueIsItsText) {
+  const auto edit = contents_of(window_.control());
+  ASSERT_NE(edit, nullptr);
+
+  const accessibility_answer<long> role = edit->role();
+  EXPECT_EQ(role.result, S_OK);
+  EXPECT_EQ(role.value, accessibility_url_grabber::role_editable_text);
+  EXPECT_FALSE(role.text.empty());
+
+  const accessibility_answer<std::uint32_t> state = edit->state();
+  EXPECT_EQ(state.result, S_OK);
+  ASSERT_TRUE(state.value);
+  EXPECT_NE(*state.value & accessibility_url_grabber::state_focusable, 0u);
+  EXPECT_FALSE(state.text.empty());
+
+  const accessibility_answer<std::string> value = edit->value();
+  EXPECT_EQ(value.result, S_OK);
+  EXPECT_EQ(value.value, std::string(address));
+
+  EXPECT_EQ(edit->child_count().value, 0);
+  const auto children = edit->children();
+  ASSERT_TRUE(children);
+  EXPECT_TRUE(children->empty());
+}
+
+TEST_F(MsaaAccessibilityNode, ReplacingTheTextOfAnEditControlSetsItsValue) {
+  const auto edit = contents_of(window_.control());
+  ASSERT_NE(edit, nullptr);
+  const std::string blocking_page = "https://zentlow.example/blocked?from=café";
+
+  const text_replacement replaced = edit->replace_text(blocking_page);
+
+  EXPECT_TRUE(replaced.succeeded);
+  // A plain edit control has no IAccessible2: its value is set.
+  EXPECT_FALSE(replaced.through_editable_text);
+  EXPECT_EQ(replaced.result, S_OK);
+  EXPECT_EQ(window_.control_text(), blocking_page);
+  EXPECT_EQ(edit->value().value, blocking_page);
+}
+
+TEST_F(MsaaAccessibilityNode, ChildWindowsAreElementsOfTheirOwn) {
+  const auto contents = contents_of(window_.top());
+  ASSERT_NE(contents, nullptr);
+  const auto children = contents->children();
+  ASSERT_TRUE(children);
+  ASSERT_EQ(children->size(), 1u);  // the panel
+  EXPECT_NE(children->front(), nullptr);
+}
+
+TEST(MsaaAccessibilityTree, TheRootIsTheElementOfTheWindowInFront) {
+  test_browser_window window(L"Edit", address);
+  ASSERT_TRUE(window.in_front());
+
+  msaa_accessibility_tree tree;
+  const accessibility_root root = tree.foreground_root();
+
+  EXPECT_FALSE(root.failed);
+  EXPECT_EQ(root.result, S_OK);
+  EXPECT_NE(root.node, nullptr);
+}
+
+TEST(MsaaRootWindow, AnOwnedWindowInFrontIsReadThroughItsOwnerOnlyWhileItIsModal) {
+  for (const bool modal : {false, true}) {
+    SCOPED_TRACE(modal ? "modal" : "not modal");
+    test_browser_window window(L"Edit", address);
+    ASSERT_TRUE(window.in_front());
+    EXPECT_EQ(window_behind_modal_dialog(GetForegroundWindow()), window.top());
+
+    const HWND owned = window.open_owned_window(modal);
+    ASSERT_NE(owned, nullptr);
+    ASSERT_TRUE(testing::eventually([owned] { return GetForegroundWindow() == owned; }));
+
+    EXPECT_EQ(window_behind_modal_dialog(owned), modal ? window.top() : owned);
+  }
+}
+
+TEST(MsaaRootWindow, NoWindowInFrontIsNoWindowToRead) { EXPECT_EQ(window_behind_modal_dialog(nullptr), nullptr); }
+
+}  // namespace
+}  // namespace zt
