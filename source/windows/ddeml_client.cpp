@@ -1,6 +1,7 @@
 #include "windows/ddeml_client.h"
 
 #include <windows.h>
+// ddeml.h needs windows.h before it.
 #include <ddeml.h>
 
 #include <memory>
@@ -12,9 +13,7 @@ namespace zt {
 namespace {
 
 // A client gets nothing it must answer; DDEML still wants a callback.
-HDDEDATA CALLBACK ignore_transactions(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
-  return nullptr;
-}
+HDDEDATA CALLBACK ignore_transactions(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
 
 class ddeml_instance {
  public:
@@ -86,7 +85,9 @@ dde_outcome failed_at(dde_outcome::stage stage, unsigned long code) {
 dde_outcome ddeml_client::request(const std::string& service, const std::string& topic, const std::string& item,
                                   int timeout_ms) {
   const ddeml_instance instance;
-  if (instance.error() != DMLERR_NO_ERROR) return failed_at(dde_outcome::stage::initialization_failed, instance.error());
+  if (instance.error() != DMLERR_NO_ERROR) {
+    return failed_at(dde_outcome::stage::initialization_failed, instance.error());
+  }
   const conversation_ptr conversation = connect(instance.id(), service, topic);
   if (!conversation) return failed_at(dde_outcome::stage::connection_failed, DdeGetLastError(instance.id()));
   const string_handle item_name(instance.id(), item);

@@ -46,7 +46,8 @@ accessibility_answer<std::string> text_property(IAccessible& element, text_gette
 
 // The element's whole-number property read by `get`; none unless it answered with a number.
 template <class T>
-accessibility_answer<T> number_property(IAccessible& element, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*),
+accessibility_answer<T> number_property(IAccessible& element,
+                                        HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*),
                                         std::string (*text_of)(T)) {
   variant_holder number;
   accessibility_answer<T> answer;

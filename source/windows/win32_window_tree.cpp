@@ -59,8 +59,8 @@ window_text win32_window_tree::text(window_handle window, long max_characters) {
   if (max_characters < 0) return {};
   std::wstring buffer(static_cast<std::size_t>(max_characters) + 1, L'\0');
   window_text read;
-  read.copied = static_cast<long>(
-      send_bounded(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data())));
+  read.copied =
+      static_cast<long>(send_bounded(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data())));
   buffer.resize(static_cast<std::size_t>(std::min(std::max(read.copied, 0L), max_characters)));
   read.text = to_utf8(buffer);
   return read;

@@ -1,8 +1,8 @@
 #include "windows/ddeml_client.h"
 
 #include <windows.h>
+// ddeml.h needs windows.h before it.
 #include <ddeml.h>
-
 #include <gtest/gtest.h>
 
 #include "unit/windows/test_dde_server.h"

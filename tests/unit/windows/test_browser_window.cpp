@@ -84,8 +84,8 @@ HWND test_browser_window::open_owned_window(bool modal) {
 LRESULT CALLBACK test_browser_window::top_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_DESTROY) PostQuitMessage(0);
   if (message == open_owned_message) {
-    const HWND owned = CreateWindowExW(0, panel_class, L"Zentlow test owned window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80,
-                                        80, 200, 100, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND owned = CreateWindowExW(0, panel_class, L"Zentlow test owned window", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                       80, 80, 200, 100, window, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (wparam != 0) EnableWindow(window, FALSE);
     SetForegroundWindow(owned);
     return reinterpret_cast<LRESULT>(owned);

@@ -17,9 +17,14 @@ TEST(Win32Keyboard, ScansCharactersToTheirKeysUnderTheLayoutInFront) {
     char16_t character;
     std::int16_t scan;
   } cases[] = {
-      {u'a', 'A'},           {u'A', 'A' | shift},          {u'7', '7'},
-      {u'&', '7' | shift},   {u'/', VK_OEM_2},             {u'?', VK_OEM_2 | shift},
-      {u':', VK_OEM_1 | shift}, {u'é', -1},
+      {u'a', 'A'},
+      {u'A', 'A' | shift},
+      {u'7', '7'},
+      {u'&', '7' | shift},
+      {u'/', VK_OEM_2},
+      {u'?', VK_OEM_2 | shift},
+      {u':', VK_OEM_1 | shift},
+      {u'é', -1},
   };
   testing::test_browser_window window(L"Edit", "");
   ASSERT_TRUE(window.in_front());
