@@ -3,6 +3,7 @@
 
 #include "capture/accessibility_url_grabber.h"
 #include "support/eventually.h"
+#include "unit/windows/fake_accessible_element.h"
 #include "unit/windows/test_browser_window.h"
 #include "windows/com_apartment.h"
 #include "windows/modal_dialog_owner.h"
@@ -13,6 +14,7 @@ namespace zt {
 namespace {
 
 using Microsoft::WRL::ComPtr;
+using testing::fake_accessible_element;
 using testing::test_browser_window;
 
 constexpr const char* address = "https://example.com/straße?q=1";
@@ -78,6 +80,55 @@ TEST_F(MsaaAccessibilityNode, ChildWindowsAreElementsOfTheirOwn) {
   ASSERT_TRUE(children);
   ASSERT_EQ(children->size(), 1u);  // the panel
   EXPECT_NE(children->front(), nullptr);
+}
+
+TEST(MsaaTextReplacement, UsesIAccessible2EditableTextWhereOfferedElseSetsTheValue) {
+  const struct {
+    const char* what;
+    fake_accessible_element::behaviour element;
+    text_replacement expected;
+    std::vector<std::wstring> replaced;
+    std::vector<std::wstring> put_values;
+  } cases[] = {
+      {"editable text from the start to the end",
+       {true, S_OK, S_OK, {}},
+       {true, true, S_OK},
+       {L"0 -1 https://b.example/"},
+       {}},
+      {"editable text refuses: the value is not tried",
+       {true, E_FAIL, S_OK, {}},
+       {false, true, E_FAIL},
+       {L"0 -1 https://b.example/"},
+       {}},
+      {"no editable text: the value is set", {false, S_OK, S_OK, {}}, {true, false, S_OK}, {}, {L"https://b.example/"}},
+      {"the value is left as it was", {false, S_OK, S_FALSE, {}}, {false, false, S_FALSE}, {}, {L"https://b.example/"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    const ComPtr<fake_accessible_element> element = fake_accessible_element::make(test.element);
+
+    const text_replacement replaced = msaa_accessibility_node(element).replace_text("https://b.example/");
+
+    EXPECT_EQ(replaced.succeeded, test.expected.succeeded);
+    EXPECT_EQ(replaced.through_editable_text, test.expected.through_editable_text);
+    EXPECT_EQ(replaced.result, test.expected.result);
+    EXPECT_EQ(element->asked().replaced, test.replaced);
+    EXPECT_EQ(element->asked().put_values, test.put_values);
+  }
+}
+
+TEST(MsaaChildren, SimpleChildrenAreNotElements) {
+  const ComPtr<IAccessible> leaf = fake_accessible_element::make({});
+  const ComPtr<fake_accessible_element> parent =
+      fake_accessible_element::make({false, S_OK, S_OK, {leaf, nullptr, leaf}});
+
+  const auto children = msaa_accessibility_node(parent).children();
+
+  ASSERT_TRUE(children);
+  ASSERT_EQ(children->size(), 3u);
+  EXPECT_NE((*children)[0], nullptr);
+  EXPECT_EQ((*children)[1], nullptr);
+  EXPECT_NE((*children)[2], nullptr);
 }
 
 TEST(MsaaAccessibilityTree, TheRootIsTheElementOfTheWindowInFront) {
