@@ -5,6 +5,10 @@
 #include <ddeml.h>
 #include <gtest/gtest.h>
 
+#include "capture/dde_url_grabber.h"
+#include "config/config.h"
+#include "core/debug_log.h"
+#include "support/log_entries.h"
 #include "unit/windows/test_dde_server.h"
 
 namespace zt {
@@ -55,6 +59,31 @@ TEST(DdemlClient, AServerThatAnswersTooLateFailsTheRequest) {
 
   EXPECT_EQ(outcome.reached, stage::request_failed);
   EXPECT_EQ(outcome.code, static_cast<unsigned long>(DMLERR_DATAACKTIMEOUT));
+}
+
+// The DDE address grabber over this client, with the server standing in for the browser.
+class DdemlClientAddress : public ::testing::Test {
+ protected:
+  void SetUp() override { config::instance().debug_log_level = log_level::errors | log_level::url_capturing; }
+
+  std::string read() {
+    dde_url_grabber grabber(config::instance(), browser_service(), browser_service(), "dde", client_);
+    return grabber.get_extended_info();
+  }
+
+  ddeml_client client_;
+};
+
+TEST_F(DdemlClientAddress, IsTheFirstFieldOfTheBrowsersAnswer) {
+  const testing::test_dde_server server(browser_service(), browser_topic, reply);
+  ASSERT_TRUE(server.serving());
+
+  EXPECT_EQ(read(), "https://example.com/a,b");
+}
+
+TEST_F(DdemlClientAddress, IsNoneWhenNoBrowserServesItsName) {
+  EXPECT_EQ(read(), "");
+  EXPECT_TRUE(testing::debug_log_has("512:[url_dde]DDE Connection Failed"));
 }
 
 }  // namespace

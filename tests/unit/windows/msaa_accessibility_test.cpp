@@ -2,7 +2,9 @@
 #include <oleacc.h>
 
 #include "capture/accessibility_url_grabber.h"
+#include "config/config.h"
 #include "support/eventually.h"
+#include "unit/capture/browser_fakes.h"
 #include "unit/windows/fake_accessible_element.h"
 #include "unit/windows/test_browser_window.h"
 #include "windows/com_apartment.h"
@@ -141,6 +143,25 @@ TEST(MsaaAccessibilityTree, TheRootIsTheElementOfTheWindowInFront) {
   EXPECT_FALSE(root.failed);
   EXPECT_EQ(root.result, S_OK);
   EXPECT_NE(root.node, nullptr);
+}
+
+TEST(MsaaAccessibilityTree, TheAddressWalkFindsTheEditControlInTheWindow) {
+  test_browser_window window(L"Edit", address);
+  ASSERT_TRUE(window.in_front());
+  msaa_accessibility_tree tree;
+  {
+    const accessibility_root root = tree.foreground_root();
+    ASSERT_NE(root.node, nullptr);
+    // Wine's window elements are stubs that answer E_NOTIMPL; Windows' hold the window's parts.
+    if (!root.node->child_count().value) GTEST_SKIP() << "the window's element has no children on this system";
+  }
+  testing::fake_url_blocking blocking;
+  accessibility_path_settings path;
+  path.tree_depth = 5;
+  accessibility_url_grabber grabber(config::instance(), "chrome", "chrome", "accessibility", path, tree, nullptr,
+                                    blocking);
+
+  EXPECT_EQ(grabber.get_extended_info(), address);
 }
 
 TEST(MsaaRootWindow, AnOwnedWindowInFrontIsReadThroughItsOwnerOnlyWhileItIsModal) {

@@ -5,6 +5,10 @@
 #include <future>
 #include <set>
 
+#include "capture/address_bar_url_grabber.h"
+#include "config/config.h"
+#include "core/debug_log.h"
+#include "unit/capture/browser_fakes.h"
 #include "unit/windows/test_browser_window.h"
 #include "windows/wide_text.h"
 
@@ -103,6 +107,56 @@ TEST(Win32WindowTree, AWindowThatDoesNotAnswerReadsAsEmpty) {
 
   released.set_value();
   busy.join();
+}
+
+// The address-bar search over this tree, in a browser-like window of the test's own.
+class Win32WindowTreeAddressBar : public ::testing::Test {
+ protected:
+  void SetUp() override { config::instance().debug_log_level = log_level::errors | log_level::url_capturing; }
+
+  std::string read(const std::string& application_name) {
+    address_bar_url_grabber grabber(config::instance(), application_name, application_name, "iexplore", tree_,
+                                    blocking_);
+    return grabber.get_extended_info();
+  }
+
+  win32_window_tree tree_;
+  testing::fake_url_blocking blocking_;
+};
+
+TEST_F(Win32WindowTreeAddressBar, ReadsTheControlThatTheBrowserKeepsItsAddressIn) {
+  const std::string long_address = "https://example.com/" + std::string(580, 'a');
+  const struct {
+    const char* what;
+    const char* application_name;
+    const wchar_t* control_class;
+    std::string text;
+    const char* address;
+  } cases[] = {
+      {"chrome's omnibox", "chrome", testing::omnibox_class, "https://example.com/ß", "https://example.com/ß"},
+      {"an edit control of iexplore", "iexplore", L"Edit", "https://example.com/", "https://example.com/"},
+      {"an edit control of chrome", "chrome", L"Edit", "https://example.com/", ""},
+      {"opera, which has no known address control", "opera", testing::omnibox_class, "https://example.com/", ""},
+      {"a text of 600 characters", "iexplore", L"Edit", long_address, ""},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    test_browser_window window(test.control_class, test.text);
+    ASSERT_TRUE(window.in_front());
+
+    EXPECT_EQ(read(test.application_name), test.address);
+  }
+}
+
+TEST_F(Win32WindowTreeAddressBar, SendsABlockedBrowserToTheBlockingPage) {
+  test_browser_window window(testing::omnibox_class, "https://blocked.example/");
+  ASSERT_TRUE(window.in_front());
+  blocking_.blocked = {"https://blocked.example/"};
+
+  EXPECT_EQ(read("chrome"), "https://blocked.example/");
+
+  EXPECT_EQ(window.control_text(), blocking_.redirect);
+  EXPECT_EQ(window.last_key(), static_cast<WPARAM>(VK_RETURN));
 }
 
 }  // namespace
