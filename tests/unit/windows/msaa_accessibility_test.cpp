@@ -53,6 +53,8 @@ TEST_F(MsaaAccessibilityNode, AnEditControlIsAFocusableEditableTextWhoseValueIsI
   const accessibility_answer<std::string> value = edit->value();
   EXPECT_EQ(value.result, S_OK);
   EXPECT_EQ(value.value, std::string(address));
+  // An edit control is named by the label before it.
+  EXPECT_EQ(edit->name().value, "not the address");
 
   EXPECT_EQ(edit->child_count().value, 0);
   const auto children = edit->children();
@@ -75,9 +77,11 @@ TEST_F(MsaaAccessibilityNode, ReplacingTheTextOfAnEditControlSetsItsValue) {
   EXPECT_EQ(edit->value().value, blocking_page);
 }
 
-TEST_F(MsaaAccessibilityNode, ChildWindowsAreElementsOfTheirOwn) {
+TEST_F(MsaaAccessibilityNode, AWindowsContentsAreNamedByItsTitleAndHaveNoValueButChildWindows) {
   const auto contents = contents_of(window_.top());
   ASSERT_NE(contents, nullptr);
+  EXPECT_EQ(contents->name().value, "Zentlow test browser");
+  EXPECT_EQ(contents->value().value, std::nullopt);
   const auto children = contents->children();
   ASSERT_TRUE(children);
   ASSERT_EQ(children->size(), 1u);  // the panel
