@@ -59,12 +59,16 @@ accessibility_answer<T> number_property(IAccessible& element,
   return answer;
 }
 
+// As IAccessible2 asks: its object comes from the element's services, the editable text from that.
 ComPtr<accessible_editable_text> editable_text(IAccessible& element) {
   ComPtr<IServiceProvider> services;
+  ComPtr<IUnknown> accessible2;
   ComPtr<accessible_editable_text> editable;
-  if (FAILED(element.QueryInterface(IID_PPV_ARGS(&services)))) return editable;
-  if (FAILED(services->QueryService(__uuidof(IAccessible), iid_accessible_editable_text,
-                                    reinterpret_cast<void**>(editable.GetAddressOf())))) {
+  if (FAILED(element.QueryInterface(IID_PPV_ARGS(&services))) ||
+      FAILED(services->QueryService(__uuidof(IAccessible), iid_accessible2,
+                                    reinterpret_cast<void**>(accessible2.GetAddressOf()))) ||
+      FAILED(accessible2->QueryInterface(iid_accessible_editable_text,
+                                         reinterpret_cast<void**>(editable.GetAddressOf())))) {
     editable.Reset();
   }
   return editable;

@@ -14,6 +14,8 @@ HRESULT fake_accessible_element::QueryInterface(REFIID id, void** object) {
     *object = static_cast<IAccessible*>(this);
   } else if (id == __uuidof(IServiceProvider)) {
     *object = static_cast<IServiceProvider*>(this);
+  } else if (id == iid_accessible_editable_text && answers_.editable_text) {
+    *object = static_cast<accessible_editable_text*>(this);
   } else {
     return E_NOINTERFACE;
   }
@@ -31,12 +33,9 @@ ULONG fake_accessible_element::Release() {
 
 HRESULT fake_accessible_element::QueryService(REFGUID service, REFIID id, void** object) {
   *object = nullptr;
-  if (!answers_.editable_text || service != __uuidof(IAccessible) || id != iid_accessible_editable_text) {
-    return E_NOINTERFACE;
-  }
-  *object = static_cast<accessible_editable_text*>(this);
-  AddRef();
-  return S_OK;
+  // The element is its own IAccessible2 object.
+  if (!answers_.editable_text || service != __uuidof(IAccessible) || id != iid_accessible2) return E_NOINTERFACE;
+  return QueryInterface(__uuidof(IAccessible), object);
 }
 
 HRESULT fake_accessible_element::get_accChildCount(long* count) {

@@ -18,7 +18,7 @@ class fake_accessible_element final : public IAccessible, public IServiceProvide
  public:
   // What the element offers and answers.
   struct behaviour {
-    bool editable_text = false;  // IAccessible2 editable text through QueryService
+    bool editable_text = false;  // IAccessible2, with editable text
     HRESULT replace_result = S_OK;
     HRESULT put_value_result = S_OK;
     // get_accChild's answers, in order: an element, or none (a simple child).
