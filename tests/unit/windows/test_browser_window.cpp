@@ -41,11 +41,15 @@ test_browser_window::test_browser_window(const std::wstring& control_class, cons
 }
 
 test_browser_window::~test_browser_window() {
-  if (top_ != nullptr) PostMessageW(top_, WM_CLOSE, 0, 0);
+  // Retried until the thread has its message queue; fails at once for good if it has ended.
+  eventually([this] { return PostThreadMessageW(thread_id_, WM_QUIT, 0, 0) != 0; });
   thread_.join();
 }
 
 void test_browser_window::run(const std::wstring& control_class, const std::string& address) {
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // makes the thread's message queue
+  thread_id_ = GetCurrentThreadId();
   const HWND top = CreateWindowExW(0, frame_class, L"Zentlow test browser", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
                                    480, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (top == nullptr) {
@@ -60,11 +64,11 @@ void test_browser_window::run(const std::wstring& control_class, const std::stri
   SetFocus(control_);
   top_ = top;
   ready_ = true;
-  MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  DestroyWindow(top);
 }
 
 bool test_browser_window::in_front() const {
@@ -82,7 +86,6 @@ HWND test_browser_window::open_owned_window(bool modal) {
 }
 
 LRESULT CALLBACK test_browser_window::top_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_DESTROY) PostQuitMessage(0);
   if (message == open_owned_message) {
     const HWND owned = CreateWindowExW(0, panel_class, L"Zentlow test owned window", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                        80, 80, 200, 100, window, nullptr, GetModuleHandleW(nullptr), nullptr);

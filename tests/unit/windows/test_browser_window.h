@@ -20,7 +20,7 @@ class test_browser_window {
   // `control_class`: L"Edit" or omnibox_class. The window comes to the front with the address
   // control focused.
   test_browser_window(const std::wstring& control_class, const std::string& address);
-  // Closes the windows and ends their thread.
+  // Ends the windows and their thread.
   ~test_browser_window();
   test_browser_window(const test_browser_window&) = delete;
   test_browser_window& operator=(const test_browser_window&) = delete;
@@ -45,6 +45,7 @@ class test_browser_window {
   static LRESULT CALLBACK top_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK omnibox_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+  std::atomic<DWORD> thread_id_{0};
   std::atomic<HWND> top_{nullptr};
   HWND panel_ = nullptr;
   HWND decoy_ = nullptr;
