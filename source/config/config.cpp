@@ -1,7 +1,5 @@
 #include "config/config.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "core/debug_log.h"
 #include "core/file_streams.h"
 #include "core/paths.h"
+#include "core/process_id.h"
 #include "ui/service_addresses.h"
 #include "ui/string_table.h"
 
@@ -68,7 +67,7 @@ std::string unused_path(const std::string& wanted) {
 // A name no other writer of this process or of another process uses at the same moment.
 std::string temporary_sibling(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  return path + ".tmp-" + std::to_string(platform::current_process_id()) + "-" + std::to_string(counter.fetch_add(1));
 }
 
 }  // namespace

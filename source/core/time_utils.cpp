@@ -15,6 +15,7 @@
 
 #include "core/clock.h"
 #include "core/debug_log.h"
+#include "core/system_calendar.h"
 
 namespace zt {
 namespace {
@@ -46,7 +47,7 @@ std::optional<std::tm> to_local_time(time_point t) {
   }
   std::tm local{};
   std::lock_guard<std::mutex> lock(local_conversion_mutex());
-  if (localtime_r(&whole, &local) == nullptr) return std::nullopt;
+  if (!platform::local_calendar_time(whole, local)) return std::nullopt;
   return local;
 }
 

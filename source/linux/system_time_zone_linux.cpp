@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/system_time_zone.h"
+#include "linux/iana_time_zone.h"
 
 namespace zt {
 namespace {

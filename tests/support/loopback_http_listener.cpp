@@ -1,70 +1,59 @@
 #include "support/loopback_http_listener.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <stdexcept>
+#include <asio.hpp>
 
 namespace zt::testing {
 namespace {
 
-constexpr int accept_poll_ms = 20;   // how soon the listener notices it is stopping
-constexpr int receive_poll_ms = 2000;  // how long a client may pause inside its request
+constexpr auto receive_limit = std::chrono::milliseconds(2000);  // how long a client may pause inside its request
 constexpr std::size_t max_head_size = 16384;
 constexpr char no_content[] = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
-// A TCP socket bound to an ephemeral port of 127.0.0.1; returns the port.
-int bind_loopback(int socket_fd) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  if (bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    throw std::runtime_error("bind failed");
-  }
-  socklen_t length = sizeof address;
-  getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &length);
-  return ntohs(address.sin_port);
-}
-
-bool readable(int socket_fd, int timeout_ms) {
-  pollfd waiting{socket_fd, POLLIN, 0};
-  return poll(&waiting, 1, timeout_ms) > 0;
-}
+asio::ip::tcp::endpoint any_loopback_port() { return {asio::ip::address_v4::loopback(), 0}; }
 
 }  // namespace
 
-// Reads the request head (bounded), then answers.
-void loopback_http_listener::answer(int connection) {
+// One connection at a time: reads the request head (bounded in size and time), then answers.
+struct loopback_http_listener::network {
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor{io, any_loopback_port()};
+  asio::ip::tcp::socket connection{io};
+  asio::steady_timer receive_deadline{io};
   std::string head;
-  char chunk[1024];
-  while (head.find("\r\n\r\n") == std::string::npos && head.size() < max_head_size &&
-         readable(connection, receive_poll_ms)) {
-    const ssize_t received = recv(connection, chunk, sizeof chunk, 0);
-    if (received <= 0) break;
-    head.append(chunk, static_cast<size_t>(received));
-  }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    heads_.push_back(head.substr(0, head.find("\r\n\r\n")));
-  }
-  send(connection, no_content, sizeof no_content - 1, MSG_NOSIGNAL);
-  close(connection);
-}
 
-loopback_http_listener::loopback_http_listener() : socket_(socket(AF_INET, SOCK_STREAM, 0)) {
-  port_ = bind_loopback(socket_);
-  listen(socket_, 8);
-  thread_ = std::thread([this] { serve(); });
+  void accept_next(loopback_http_listener& owner) {
+    connection = asio::ip::tcp::socket(io);
+    acceptor.async_accept(connection, [this, &owner](const asio::error_code& error) {
+      if (error) return;
+      head.clear();
+      receive_deadline.expires_after(receive_limit);
+      receive_deadline.async_wait([this](const asio::error_code& expired) {
+        if (!expired) connection.cancel();
+      });
+      asio::async_read_until(connection, asio::dynamic_buffer(head, max_head_size), "\r\n\r\n",
+                             [this, &owner](const asio::error_code&, std::size_t) { answer(owner); });
+    });
+  }
+
+  void answer(loopback_http_listener& owner) {
+    receive_deadline.cancel();
+    owner.keep_head(head.substr(0, head.find("\r\n\r\n")));
+    asio::error_code ignored;
+    asio::write(connection, asio::buffer(no_content, sizeof no_content - 1), ignored);
+    connection.close(ignored);
+    accept_next(owner);
+  }
+};
+
+loopback_http_listener::loopback_http_listener() : network_(std::make_unique<network>()) {
+  port_ = network_->acceptor.local_endpoint().port();
+  network_->accept_next(*this);
+  thread_ = std::thread([this] { network_->io.run(); });
 }
 
 loopback_http_listener::~loopback_http_listener() {
-  stopping_ = true;
+  network_->io.stop();
   thread_.join();
-  close(socket_);
 }
 
 std::string loopback_http_listener::url() const {
@@ -76,19 +65,17 @@ std::vector<std::string> loopback_http_listener::request_heads() const {
   return heads_;
 }
 
-void loopback_http_listener::serve() {
-  while (!stopping_) {
-    if (!readable(socket_, accept_poll_ms)) continue;
-    const int connection = accept(socket_, nullptr, nullptr);
-    if (connection >= 0) answer(connection);
-  }
+void loopback_http_listener::keep_head(const std::string& head) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  heads_.push_back(head);
 }
 
 int closed_loopback_port() {
-  const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
-  const int port = bind_loopback(socket_fd);
-  close(socket_fd);  // bound but never listening, then released: connections are refused
-  return port;
+  asio::io_context io;
+  // Bound but never listening, then released: connections are refused.
+  asio::ip::tcp::socket socket(io, any_loopback_port().protocol());
+  socket.bind(any_loopback_port());
+  return socket.local_endpoint().port();
 }
 
 }  // namespace zt::testing

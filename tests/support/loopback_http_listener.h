@@ -3,7 +3,7 @@
 // the request heads: the stand-in for a public web site when a test needs "the internet
 // works", and for an HTTP proxy whose CONNECT requests a test reads.
 
-#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,12 +24,11 @@ class loopback_http_listener {
   std::vector<std::string> request_heads() const;
 
  private:
-  void serve();
-  void answer(int connection);
+  struct network;
+  void keep_head(const std::string& head);
 
-  int socket_ = -1;
+  std::unique_ptr<network> network_;
   int port_ = 0;
-  std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::vector<std::string> heads_;
   std::thread thread_;

@@ -1,12 +1,11 @@
 #include "support/test_environment.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
+
+#include "support/own_data_folder.h"
 
 namespace zt::testing {
 namespace {
@@ -17,16 +16,10 @@ std::string& folder() {
 }  // namespace
 
 std::string isolate_data_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zentlow-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  folder() = pattern;
-  setenv("XDG_DATA_HOME", pattern.c_str(), 1);
+  folder() = own_data_folder();
   // Registered before any singleton exists, so it runs after their destructors.
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder(), ignored);
-  });
-  return pattern;
+  std::atexit([] { give_back_data_folder(folder()); });
+  return folder();
 }
 
 const std::string& data_folder() { return folder(); }

@@ -3,8 +3,8 @@
 
 namespace zt::testing {
 
-// Points XDG_DATA_HOME at a fresh folder of this process (call it before any singleton
-// exists), removes the folder at exit, and returns it.
+// Gives this process a data folder of its own (call it before any singleton exists), removes
+// it at exit, and returns it.
 std::string isolate_data_folder();
 
 // The folder isolate_data_folder() made.

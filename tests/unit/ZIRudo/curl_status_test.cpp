@@ -10,6 +10,7 @@
 #include "ZIRudo/curl_status.h"
 #include "support/loopback_http_listener.h"
 #include "ui/string_table.h"
+#include "support/environment_variables.h"
 
 namespace zt::network {
 namespace {
@@ -38,12 +39,12 @@ TEST(CurlStatusText, ProbeDecidesBetweenDnsAndInternet) {
       "http://127.0.0.1:" + std::to_string(zt::testing::closed_loopback_port()) + "/";
   for (const CURLcode code : {CURLE_COULDNT_RESOLVE_HOST, CURLE_SEND_ERROR, CURLE_RECV_ERROR}) {
     SCOPED_TRACE(code);
-    setenv(probe_url_variable, working_site.url().c_str(), 1);
+    zt::testing::set_environment_variable(probe_url_variable, working_site.url().c_str());
     EXPECT_EQ(curl_status_text(code), status_text("status_error_unable_to_resolve"));
-    setenv(probe_url_variable, dead_site.c_str(), 1);
+    zt::testing::set_environment_variable(probe_url_variable, dead_site.c_str());
     EXPECT_EQ(curl_status_text(code), status_text("status_error_internet_unavailable"));
   }
-  unsetenv(probe_url_variable);
+  zt::testing::unset_environment_variable(probe_url_variable);
   EXPECT_EQ(working_site.request_heads().size(), 3u);
 }
 

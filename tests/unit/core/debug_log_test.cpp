@@ -9,6 +9,7 @@
 #include "support/log_entries.h"
 #include "support/manual_clock.h"
 #include "support/test_environment.h"
+#include "support/environment_variables.h"
 
 namespace zt {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(DebugLog, LevelsPassTheMask) {
 }
 
 TEST_F(DebugLog, LineCarriesLocalTimeLevelAndMessage) {
-  setenv("TZ", "UTC", 1);
+  zt::testing::set_environment_variable("TZ", "UTC");
   tzset();
   testing::manual_clock fixed(time_from_string("2024-01-31 14:25:01") + 5'000'000);  // half a second later
   testing::scoped_clock use(fixed);

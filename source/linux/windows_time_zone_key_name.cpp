@@ -1,7 +1,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
-#include "engine/system_time_zone.h"
+#include "linux/iana_time_zone.h"
 
 namespace zt {
 

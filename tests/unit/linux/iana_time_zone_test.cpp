@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/system_time_zone.h"
+#include "linux/iana_time_zone.h"
 
 namespace zt {
 namespace {
