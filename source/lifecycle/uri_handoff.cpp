@@ -4,8 +4,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
+#include "capture/desktop.h"
+#include "capture/grabber.h"
+#include "capture/machine_description.h"
+#include "config/config.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/paths.h"
@@ -34,6 +39,14 @@ struct instance_state {
 instance_state& state() {
   static instance_state instance;
   return instance;
+}
+
+void describe_machine_once() {
+  static std::once_flag described;
+  std::call_once(described, [] {
+    config& settings = config::instance();
+    settings.system = describe_machine(*current_desktop()->create_grabber(settings));
+  });
 }
 
 bool is_uri_argument(const char* argument) {
@@ -114,6 +127,9 @@ uri_arguments_outcome forward_uri_arguments(int argc, char** argv, std::ostream&
       return uri_arguments_outcome::hand_off_failed;
     }
     write_debug_log("Zentlow launched with URI parameters: " + uri_for_log(uri), log_level::errors);
+    // An activation sends this machine's description, which otherwise only the scanner fills
+    // once the client runs.
+    describe_machine_once();
     handle_zentlow_uri(uri);
   }
   return uri_arguments_outcome::start;

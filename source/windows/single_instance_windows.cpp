@@ -1,8 +1,8 @@
 // The instance lock is a named mutex whose name exists while a process holds it; the URI slot
 // is a page-file-backed named file mapping, guarded across processes by a second named mutex.
-// Both names carry the instance scope, so clients with different configuration folders (test
-// instances among them) do not meet. Names without a namespace prefix live in the session's
-// own namespace: one client per session.
+// The names are the fixed ones the installer and earlier clients know. Without a namespace
+// prefix they live in the session's own namespace, which is the scope on Windows: one client
+// per session, whose user has one configuration folder.
 #include "lifecycle/single_instance.h"
 
 #include <windows.h>
@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "core/debug_log.h"
-#include "lifecycle/uri_handoff.h"
 #include "windows/unique_handle.h"
 #include "windows/wide_text.h"
 #include "windows/windows_error_text.h"
@@ -128,11 +127,11 @@ class file_mapping_uri_slot final : public uri_slot {
 }  // namespace
 
 std::unique_ptr<instance_lock> make_instance_lock() {
-  return std::make_unique<named_mutex_instance_lock>(to_wide("ZentlowMutex-" + instance_scope()));
+  return std::make_unique<named_mutex_instance_lock>(L"ZentlowMutex");
 }
 
-std::unique_ptr<uri_slot> make_uri_slot(const std::string& scope) {
-  return std::make_unique<file_mapping_uri_slot>(to_wide("ZentFile-" + scope));
+std::unique_ptr<uri_slot> make_uri_slot(const std::string&) {
+  return std::make_unique<file_mapping_uri_slot>(L"ZentFile");
 }
 
 }  // namespace zt

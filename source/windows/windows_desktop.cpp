@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/debug_log.h"
+#include "windows/windows_browser_access.h"
 #include "windows/windows_error_text.h"
 #include "windows/windows_grabber.h"
 #include "windows/windows_shell_open.h"
@@ -43,5 +44,7 @@ bool windows_desktop::open_folder(const std::string& path) {
   }
   return shell_open("explorer.exe", folder);
 }
+
+browser_access windows_desktop::browsers() { return windows_browser_access(); }
 
 }  // namespace zt

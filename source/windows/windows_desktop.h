@@ -21,6 +21,10 @@ class windows_desktop final : public desktop {
   bool open_url(const std::string& url) override;
   // In Explorer.
   bool open_folder(const std::string& path) override;
+
+ protected:
+  // MSAA, the child-window tree, DDE and the keyboard.
+  browser_access browsers() override;
 };
 
 }  // namespace zt

@@ -69,8 +69,8 @@ row_count_is() {  # account key, count
 
 # The client's folders and settings: pushes every few seconds, idle after idle_time_start.
 # Extra settings (a jq object) are merged in, e.g. the mirrored accounts.
-prepare_client() {  # account key, data key, [extra settings]
-  export XDG_DATA_HOME="$work/client" XDG_RUNTIME_DIR="$work/run"
+prepare_client() {  # account key, data key, [extra settings]; client_data_home moves the data folder
+  export XDG_DATA_HOME="${client_data_home:-$work/client}" XDG_RUNTIME_DIR="$work/run"
   export ZENTLOW_CA_FILE="$ca"
   # The client's internet check must not leave this machine.
   export ZENTLOW_PROBE_URL="http://127.0.0.1:9/"
@@ -105,7 +105,9 @@ activity_files() {  # how many activity files wait in the client's folder
 
 # Compares an account's stored rows with the expected records, each of them exactly once.
 # Expected: JSON array of {application, version, title, start, end} with start and end in
-# seconds after the given start (a record without a version matches any); stored times are the local-time texts the client sent.
+# seconds after the given start (a record without a version matches any; a null start, for a
+# record open before the run's clock started, matches any start); stored times are the
+# local-time texts the client sent.
 check_rows() {  # account key, expected JSON, start (epoch seconds), label
   stored_rows "$1" > "$work/rows.json"
   python3 - "$work/rows.json" "$2" "$3" "$4" <<'PY' || fail "$4: the stored rows differ from the expected ones"
@@ -137,9 +139,9 @@ for row, want in zip(rows, expected):
             report(f"{member} {row[member]!r}, expected {want[member]!r} (row {row})")
     for member in ("start", "end"):
         at = seconds(row[member])
-        if abs(at - want[member]) > slack:
+        if want[member] is not None and abs(at - want[member]) > slack:
             report(f"{member} at {at:.1f} s, expected {want[member]} s (row {row})")
-    if abs(row["duration_seconds"] - (want["end"] - want["start"])) > slack:
+    if want["start"] is not None and abs(row["duration_seconds"] - (want["end"] - want["start"])) > slack:
         report(f"duration {row['duration_seconds']} s, expected {want['end'] - want['start']} s (row {row})")
 if not ok:
     print(json.dumps(rows, indent=1))

@@ -28,7 +28,7 @@ std::string make_scratch_folder(const std::string& name) {
   std::filesystem::path path = std::filesystem::path(folder()) / "scratch" / name;
   std::filesystem::remove_all(path);
   std::filesystem::create_directories(path);
-  return path.string();
+  return path.generic_u8string();
 }
 
 std::string read_file(const std::string& path) {

@@ -27,10 +27,11 @@ using testing::write_file;
 constexpr const char* signed_in_settings = R"({"account_key":"acct","data_key":"data","scan_interval":"00:00:05"})";
 
 // The files of `folder` whose path starts with `prefix`, in name order.
+// In the client's form, "FOLDER/NAME", whatever separator the system uses.
 std::vector<std::string> files_starting_with(const std::string& folder, const std::string& prefix) {
   std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string path = entry.path().string();
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
+    const std::string path = folder + "/" + entry.path().filename().u8string();
     if (path.rfind(prefix, 0) == 0) found.push_back(path);
   }
   std::sort(found.begin(), found.end());

@@ -104,6 +104,9 @@ TEST_F(DebugLog, FileStartsAfreshOnlyPastTheLimit) {
 }
 
 TEST_F(DebugLog, UnopenableFileIsRetriedOnEveryLine) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows does not let the open log's folder be replaced by a file";
+#endif
   // A file where the log folder should be: the log cannot be opened, and writing must not fail.
   std::filesystem::remove_all(log_directory());
   testing::write_file(log_directory(), "blocker");

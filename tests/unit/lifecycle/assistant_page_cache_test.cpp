@@ -88,7 +88,10 @@ TEST_F(AssistantPageCache, ExistingFilesAreNeverCompared) {
 
 TEST_F(AssistantPageCache, FileThatCannotBeOpenedIsSkipped) {
   // A link into a folder that does not exist: nothing is there, and nothing can be created.
-  std::filesystem::create_symlink(testing::data_folder() + "/missing/font.woff2", std::filesystem::u8path(font_path()));
+  std::error_code no_link;
+  std::filesystem::create_symlink(testing::data_folder() + "/missing/font.woff2", std::filesystem::u8path(font_path()),
+                                  no_link);
+  if (no_link) GTEST_SKIP() << "this system makes no symbolic links: " << no_link.message();
 
   EXPECT_NO_THROW(ensure_builtin_assistant_files());
 

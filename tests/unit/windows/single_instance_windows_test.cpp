@@ -1,10 +1,10 @@
 #include "lifecycle/single_instance.h"
+#include "lifecycle/uri_handoff.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -17,11 +17,6 @@
 namespace zt {
 namespace {
 
-// A slot name no other test process uses.
-std::string unique_scope() {
-  static std::atomic<unsigned> made{0};
-  return "test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made);
-}
 
 std::string text_in(uri_slot& slot) {
   std::string text;
@@ -72,7 +67,7 @@ TEST(WindowsSingleInstance, AHolderThatIsKilledLeavesTheLockFree) {
 }
 
 TEST(WindowsSingleInstance, SlotCarriesAUriFromAnOpenerToTheCreator) {
-  const std::string scope = unique_scope();
+  const std::string scope = instance_scope();
   std::unique_ptr<uri_slot> running = make_uri_slot(scope);
   ASSERT_TRUE(running->create());
   EXPECT_EQ(text_in(*running), "");
@@ -87,16 +82,8 @@ TEST(WindowsSingleInstance, SlotCarriesAUriFromAnOpenerToTheCreator) {
   EXPECT_EQ(text_in(*running), "zentlow://assistant/focus");
 }
 
-TEST(WindowsSingleInstance, SlotsOfOtherScopesDoNotMeet) {
-  std::unique_ptr<uri_slot> running = make_uri_slot(unique_scope());
-  ASSERT_TRUE(running->create());
-  std::unique_ptr<uri_slot> elsewhere = make_uri_slot(unique_scope());
-  EXPECT_FALSE(elsewhere->open());
-  EXPECT_FALSE(elsewhere->is_mapped());
-}
-
 TEST(WindowsSingleInstance, SlotIsGoneOnceTheCreatorReleasesIt) {
-  const std::string scope = unique_scope();
+  const std::string scope = instance_scope();
   std::unique_ptr<uri_slot> running = make_uri_slot(scope);
   ASSERT_TRUE(running->create());
   running->release();
@@ -106,7 +93,7 @@ TEST(WindowsSingleInstance, SlotIsGoneOnceTheCreatorReleasesIt) {
 
 // A launch still holding the region open keeps its URI alive; the next creator starts empty.
 TEST(WindowsSingleInstance, CreatingEmptiesWhatALaunchLeftBehind) {
-  const std::string scope = unique_scope();
+  const std::string scope = instance_scope();
   std::unique_ptr<uri_slot> crashed = make_uri_slot(scope);
   ASSERT_TRUE(crashed->create());
   std::unique_ptr<uri_slot> launch = make_uri_slot(scope);

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Runs the Windows program under Wine (a throwaway prefix on an Xvfb desktop of its own) against
+# the real local service, which runs on this Linux machine.
+#   windows_client.sh ZENTLOW_EXE TEST_WINDOW_EXE SERVICE records|sign_in|session_end
+#     records      signed in, switches between the test program's windows with xdotool: the
+#                  rows the service stores (application, title, version, computer and user
+#                  names as Wine reports them), once each; the time zone's key name; taskkill
+#                  without /F ends the client, which writes the open record, and the next start
+#                  uploads it
+#     sign_in      a cold start with zentlow://activate?token=T signs in and sends the machine
+#                  description; a second start hands zentlow://assistant/open to the running one
+#     session_end  the session ending (wineboot --end-session) ends the client, which writes
+#                  the open record first
+set -u
+client="$1" test_window="$2" service="$3" case="$4"
+source "$(dirname "$0")/service_session.sh"
+source "$(dirname "$0")/x11_display.sh"
+source "$(dirname "$0")/../windows/wine_session.sh"
+trap 'stop_wine_session; session_cleanup' EXIT
+
+start_service "$service"
+read -r account_key data_key < <(seed_account ann@example.test)
+start_wine_session "$work/windows" || exit 1
+windows_text() { tr -d '\r' | tail -n 1; }
+windows_variable() { wine cmd /c "echo %$1%" 2>/dev/null | windows_text; }
+client_data_home=$(wine winepath -u "$(windows_variable LOCALAPPDATA)" 2>/dev/null | windows_text)
+computer_name=$(windows_variable COMPUTERNAME)
+user_name=$(windows_variable USERNAME)
+
+# Settings as the Linux runs write them, with the service's certificate as a Windows path. The
+# service is reached by its name: libcurl's Schannel matches only names, not addresses, against
+# a certificate.
+prepare_windows_client() {  # account key, data key, [extra settings]
+  prepare_client "$@"
+  jq --arg host "localhost:$port" '.url = $host | .api_url = $host' "$client_config/zentlowd.json" > "$work/settings.json"
+  mv "$work/settings.json" "$client_config/zentlowd.json"
+  export ZENTLOW_CA_FILE
+  ZENTLOW_CA_FILE=$(wine winepath -w "$ca" 2>/dev/null | windows_text)
+}
+debug_log() { echo "$client_config/log/debug_log.txt"; }
+in_log() { grep -qsF -- "$1" "$(debug_log)"; }
+
+start_windows_client() {  # [arguments...]: back once the client's user interface runs
+  wine "$client" "$@" > "$work/client.out" 2>&1 &
+  client_pid=$!
+  wait_until 60 in_log "  Gui Started" || fail "the client did not start"
+}
+
+# Ends the client as Windows ends a program: WM_CLOSE to its windows (taskkill without /F).
+taskkill_client() {
+  wine taskkill /IM "$(basename "$client")" > "$work/taskkill.out" 2>&1 || fail "taskkill failed: $(cat "$work/taskkill.out")"
+  wait_until 20 client_gone || fail "the client did not end after taskkill"
+  client_pid=
+}
+client_gone() { ! kill -0 "$client_pid" 2>/dev/null; }
+
+# The test program's windows (it lives while its input is open).
+open_test_windows() {  # options...
+  mkfifo "$work/windows.in"
+  wine "$test_window" "$@" < "$work/windows.in" > "$work/windows.out" 2>&1 &
+  exec {windows_input}> "$work/windows.in"
+  wait_until 30 grep -q '^ready' "$work/windows.out" || { fail "the test windows did not show: $(cat "$work/windows.out")"; finish "Windows client ($case)"; }
+}
+x11_window_titled() { x11 xdotool search --name "^$1\$" | head -n 1; }
+bring_to_front() {  # title
+  activate_x11_window "$(x11_window_titled "$1")" || fail "could not bring $1 to the front"
+}
+since_start() { awk -v now="$(date +%s.%N)" -v start="$client_started" 'BEGIN { print now - start }'; }
+sleep_until() { while awk -v now="$(since_start)" -v until="$1" 'BEGIN { exit !(now < until) }'; do sleep 0.1; done; }
+written_activity_lines() { cat "$client_config"/activities/*.zt? 2>/dev/null | zcat -f | grep -c . ; }
+
+case "$case" in
+records)
+  # Idle periods are the scanner's own logic, tested elsewhere; here the user never idles.
+  prepare_windows_client "$account_key" "$data_key" '{"idle_time_start": 600}'
+  open_test_windows --window "Alpha report" --window "Beta notes"
+  bring_to_front "Alpha report"
+  start_windows_client
+  sleep 3  # the record of the window in front when the client started is open
+  client_started=$(date +%s.%N)
+  bring_to_front "Beta notes"; sleep_until 5
+  bring_to_front "Alpha report"; sleep_until 10
+  bring_to_front "Beta notes"; sleep_until 14
+  taskkill_client
+  [ "$(written_activity_lines)" -ge 1 ] || fail "the open record was not written when taskkill ended the client"
+  start_windows_client  # uploads what the last run wrote
+  application=zentlow-windows-test-window
+  expected=$(jq -n --arg app "$application" '[
+    {application: $app, version: "4.3.2.1", title: "Alpha report", start: null, end: 0},
+    {application: $app, version: "4.3.2.1", title: "Beta notes", start: 0, end: 5},
+    {application: $app, version: "4.3.2.1", title: "Alpha report", start: 5, end: 10},
+    {application: $app, version: "4.3.2.1", title: "Beta notes", start: 10, end: 14}]')
+  wait_until 30 row_count_is "$account_key" 4 || fail "the four records did not arrive within 30 s"
+  sleep 4  # one more push interval: nothing may arrive twice
+  taskkill_client
+  check_rows "$account_key" "$expected" "$client_started" "Windows client"
+  jq -e --arg computer "$computer_name" --arg user "$user_name" \
+    'all(.[]; .computer_name == $computer and .os_username == $user)' "$work/rows.json" > /dev/null \
+    || fail "rows without Wine's computer $computer_name and user $user_name: $(jq -c '[.[] | {computer_name, os_username}]' "$work/rows.json")"
+  zone=$(wine reg query 'HKLM\System\CurrentControlSet\Control\TimeZoneInformation' /v TimeZoneKeyName 2>/dev/null \
+    | tr -d '\r' | awk '/TimeZoneKeyName/ { $1 = ""; $2 = ""; sub(/^ +/, ""); print }')
+  control GET "accounts/$account_key" > "$work/account.json"
+  jq -e --arg zone "$zone" '[.timezone_events[].timezone] | index($zone) != null' "$work/account.json" > /dev/null \
+    || fail "the time zone $zone did not reach the service: $(jq -c .timezone_events "$work/account.json")"
+  ;;
+sign_in)
+  # Not signed in; the workers push and pull only after an hour, so the exchanges below come
+  # from the sign-in.
+  prepare_windows_client "" "" '{"push_initial_interval": "01:00:00", "push_interval": "01:00:00",
+    "pull_initial_interval": "01:00:00", "pull_interval": "01:00:00"}'
+  sign_in_uri=$(control POST tokens "{\"account_key\": \"$account_key\", \"after_activation_path\": \"/\"}" | jq -r .uri)
+  start_windows_client "$sign_in_uri"
+  signed_in() { jq -e --arg account "$account_key" '.account_key == $account' "$client_config/zentlowd.json" > /dev/null 2>&1; }
+  wait_until 30 signed_in || fail "the cold start with the sign-in link did not sign in"
+  # The activation tells the service which machine this is, also before the first scan.
+  control GET "accounts/$account_key" > "$work/account.json"
+  jq -e --arg computer "$computer_name" --arg user "$user_name" '.devices | length == 1 and
+    (.[0] | .computer_name == $computer and .os_username == $user and .brand != "" and .model != ""
+      and .platform_version != "")' "$work/account.json" > /dev/null \
+    || fail "the activation did not describe this machine: $(jq -c .devices "$work/account.json")"
+  timeout 30 "$wine_binary" "$client" "zentlow://assistant/open" > "$work/second.out" 2>&1 \
+    || fail "the second start with zentlow://assistant/open did not exit 0: $(cat "$work/second.out")"
+  wait_until 10 in_log "Zentlow received URI message: zentlow://assistant/open" \
+    || fail "the running client did not receive zentlow://assistant/open"
+  kill -0 "$client_pid" 2>/dev/null || fail "the running client ended after the second start"
+  taskkill_client
+  ;;
+session_end)
+  prepare_windows_client "$account_key" "$data_key" '{"idle_time_start": 600}'
+  open_test_windows --window "Alpha report"
+  bring_to_front "Alpha report"
+  start_windows_client
+  sleep 4
+  # The session ends as at logout: every program is asked, then told, and ended.
+  wine wineboot --end-session > "$work/end-session.out" 2>&1
+  wait_until 30 client_gone || fail "the client did not end with the session"
+  in_log "  Gui Stopped" || fail "the client did not shut down in order when the session ended"
+  [ "$(written_activity_lines)" -ge 1 ] || fail "the open record was not written when the session ended"
+  client_pid=
+  ;;
+*)
+  echo "unknown case: $case"; exit 2 ;;
+esac
+finish "Windows client ($case)"
