@@ -25,6 +25,22 @@ bool hosts_other_programs(DWORD process_id) {
   return name == "applicationframehost.exe" || name == "wsahost.exe";
 }
 
+// Reading a process's executable name means reading its module list, the costliest part of a
+// scan; the scanner asks every second about the same window. The answer is kept for the window
+// and process it was found for (a window belongs to one process for its whole life).
+bool window_hosts_other_programs(HWND window, DWORD process_id) {
+  struct answer {
+    HWND window = nullptr;
+    DWORD process_id = 0;
+    bool hosts = false;
+  };
+  thread_local answer last;
+  if (last.window != window || last.process_id != process_id) {
+    last = {window, process_id, hosts_other_programs(process_id)};
+  }
+  return last.hosts;
+}
+
 struct hosted_search {
   DWORD host = 0;
   DWORD found = 0;
@@ -56,7 +72,7 @@ DWORD foreground_process_id() {
                         windows_error_text(GetLastError()) + " PID: " + std::to_string(process_id),
                     log_level::errors);
   }
-  if (process_id == 0 || !hosts_other_programs(process_id)) return process_id;
+  if (process_id == 0 || !window_hosts_other_programs(front, process_id)) return process_id;
   hosted_search search{process_id, process_id};
   EnumChildWindows(front, note_foreign_child, reinterpret_cast<LPARAM>(&search));
   return search.found;
