@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/debug_log.h"
+#include "windows/com_initialization.h"
 #include "windows/com_values.h"
 #include "windows/wide_text.h"
 
@@ -22,21 +23,6 @@ constexpr long fetch_timeout_ms = 10000;
 void log_failure(const std::string& what, HRESULT result) {
   write_debug_log(what + std::to_string(static_cast<long>(result)), log_level::errors);
 }
-
-// COM for this thread, undone when the query ends.
-class com_for_this_call {
- public:
-  com_for_this_call() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ~com_for_this_call() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
-  com_for_this_call(const com_for_this_call&) = delete;
-  com_for_this_call& operator=(const com_for_this_call&) = delete;
-  HRESULT result() const { return result_; }
-
- private:
-  HRESULT result_;
-};
 
 ComPtr<IWbemServices> connect_to_cimv2() {
   ComPtr<IWbemLocator> locator;
@@ -91,7 +77,7 @@ std::string last_value(IEnumWbemClassObject& objects, const std::string& propert
 }  // namespace
 
 std::string query_wmi(const std::string& query, const std::string& property) {
-  const com_for_this_call com;
+  const com_initialization com;
   if (FAILED(com.result())) {
     write_debug_log("[windows_grabber]Failed to initialize COM library. Error code = " +
                         std::to_string(static_cast<long>(com.result())),
