@@ -51,6 +51,9 @@ wait_until 10 grep -qsF "  Gui Started" "$debug_log" || fail "the client did not
 wait_until 5 test -s "$page" || fail "the client did not put the built-in Assistant page in place"
 jq -e '.account_key == "" and .data_key == ""' "$settings" > /dev/null || fail "the client started with keys"
 
+keys_are_of() {  # account key: the account whose keys zentlowd.json holds
+  jq -e --arg account "$1" '.account_key == $account' "$settings" > /dev/null
+}
 keys_are() {  # account key, data key: what zentlowd.json holds
   jq -e --arg account "$1" --arg data "$2" '.account_key == $account and .data_key == $data' "$settings" > /dev/null
 }
@@ -133,6 +136,18 @@ wait_until 5 requests_are "GET /ts_client 200" "$((downloads + 1))" \
 served_page "$work/served_page.html"
 cmp -s "$page" "$work/served_page.html" || fail "after the restart the cached Assistant page is not the one the service serves"
 keys_are "$account_key" "$data_key" || fail "the restart lost the keys"
+stop_client
+
+# A cold start with a sign-in link (the browser starts the client with it): the activation goes
+# out before the first scan, and still describes this computer.
+read -r second_account _ < <(seed_account bob@example.test)
+second_uri=$(control POST tokens "{\"account_key\": \"$second_account\", \"after_activation_path\": \"/\"}" | jq -r .uri)
+"$client" --simulate "$work/scenario.json" "$second_uri" > "$work/client.out" 2>&1 &
+client_pid=$!
+wait_until 20 keys_are_of "$second_account" || fail "the cold start with a sign-in link did not sign in"
+control GET "accounts/$second_account" > "$work/second_account.json"
+jq -e '.devices | length == 1 and .[0].computer_name == "ANN-PC" and .[0].os_username == "ann" and .[0].brand == "Lenovo"' \
+  "$work/second_account.json" > /dev/null || fail "the cold start's activation did not describe this computer: $(jq -c .devices "$work/second_account.json")"
 stop_client
 
 finish "sign in"
