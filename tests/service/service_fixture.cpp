@@ -45,7 +45,9 @@ std::unique_ptr<httplib::SSLClient> RunningService::client(const std::string& ho
   client->set_ca_cert_path(ca_file().c_str());
   client->enable_server_certificate_verification(true);
   client->set_connection_timeout(std::chrono::seconds(3));
-  client->set_read_timeout(std::chrono::seconds(10));
+  // Bounds a hung service, not a slow one: the largest uploads take several seconds under
+  // ThreadSanitizer on a busy machine.
+  client->set_read_timeout(std::chrono::seconds(60));
   return client;
 }
 
