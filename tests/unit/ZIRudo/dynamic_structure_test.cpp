@@ -2,6 +2,7 @@
 
 #include "ZIRudo/zt_dynamic_structure.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
@@ -473,7 +474,10 @@ TEST_F(DynamicStructureTest, GetMemberMissReturnsTheScratchNilResetEachTime) {
 TEST_F(DynamicStructureTest, ScratchNilIsPerThreadSoConcurrentMissesDoNotRace) {
   DynamicStructure structure = Parse(R"({"x": 3})");
   DynamicStructure* addresses[2] = {nullptr, nullptr};
-  auto miss_repeatedly = [&structure](DynamicStructure** address, std::int64_t tag) {
+  // Both threads stay alive until both have recorded their scratch: a thread
+  // that has ended may hand its thread-local storage to the next one.
+  std::atomic<int> finished{0};
+  auto miss_repeatedly = [&structure, &finished](DynamicStructure** address, std::int64_t tag) {
     for (int i = 0; i < 2000; ++i) {
       DynamicStructure& scratch = structure.GetMember("missing");
       scratch.SetInteger(tag);
@@ -481,6 +485,8 @@ TEST_F(DynamicStructureTest, ScratchNilIsPerThreadSoConcurrentMissesDoNotRace) {
       EXPECT_EQ(scratch.AsInteger(), tag);
       *address = &scratch;
     }
+    finished.fetch_add(1);
+    while (finished.load() < 2) std::this_thread::yield();
   };
   std::thread first(miss_repeatedly, &addresses[0], 1);
   std::thread second(miss_repeatedly, &addresses[1], 2);
