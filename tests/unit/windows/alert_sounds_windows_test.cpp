@@ -6,13 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "built_program_files.h"
+#include "support/test_environment.h"
 #include "windows/wide_text.h"
 
 namespace zt {
@@ -78,14 +76,9 @@ TEST(WindowsAlertSounds, EachSoundIsAShortPcmWave) {
   }
 }
 
-std::string file_bytes(const std::wstring& path) {
-  std::ifstream file(std::filesystem::path(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 TEST(WindowsAlertSounds, NoTwoSoundsAreTheSame) {
   std::set<std::string> sounds;
-  for (const char* name : alert_sound_names) sounds.insert(file_bytes(sound_file(name)));
+  for (const char* name : alert_sound_names) sounds.insert(testing::read_file(to_utf8(sound_file(name))));
   EXPECT_EQ(sounds.size(), std::size(alert_sound_names));
 }
 
