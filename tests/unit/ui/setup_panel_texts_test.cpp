@@ -38,7 +38,9 @@ TEST(SetupPanelTexts, EachStateHasItsTitleButtonsAndIcon) {
     const setup_panel_texts texts = setup_panel_texts_for(expected.state, true, "Error 0x80004005.");
     EXPECT_EQ(texts.title, expected.title);
     EXPECT_EQ(texts.body.rfind(expected.body_start, 0), 0u) << texts.body;
-    if (expected.detail_is_given) EXPECT_EQ(texts.detail, "Error 0x80004005.");
+    if (expected.detail_is_given) {
+      EXPECT_EQ(texts.detail, "Error 0x80004005.");
+    }
     EXPECT_EQ(texts.manual_download_link.empty(), !expected.manual_link);
     EXPECT_EQ(texts.primary_button, expected.primary);
     EXPECT_EQ(texts.dismiss_button, expected.dismiss);

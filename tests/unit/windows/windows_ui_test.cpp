@@ -1,0 +1,251 @@
+#include "windows/windows_ui.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+#include "core/debug_log.h"
+#include "core/paths.h"
+#include "support/log_entries.h"
+#include "unit/focus/focus_fixture.h"
+#include "windows/assistant_dialog.h"
+#include "windows/webview2_installer_run.h"
+#include "windows/wide_text.h"
+
+namespace zt::testing {
+namespace {
+
+namespace control = assistant_control;
+
+// The Assistant window over a program folder of the test's own, which has no WebView2 loader:
+// what a machine without the WebView2 runtime shows.
+class WindowsUi : public focus_test {
+ protected:
+  WindowsUi() {
+    settings_.debug_log_level = log_level::errors | log_level::user_interface;
+    reset_debug_log();
+    CreateDirectoryW(to_wide(program_folder_).c_str(), nullptr);
+  }
+  ~WindowsUi() override {
+    DeleteFileW(to_wide(webview2_installer_path(program_folder_)).c_str());
+    RemoveDirectoryW(to_wide(program_folder_).c_str());
+  }
+
+  void sign_in() {
+    settings_.account_key = "account";
+    settings_.data_key = "data";
+  }
+
+  // An installer that is not a program: it cannot start.
+  void ship_broken_installer() {
+    std::FILE* file = _wfopen(to_wide(webview2_installer_path(program_folder_)).c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a program", file);
+    std::fclose(file);
+  }
+
+  // Runs the window's messages for `milliseconds`, or until `done` holds.
+  bool pump(int milliseconds, const std::function<bool()>& done = [] { return false; }) {
+    const ULONGLONG give_up = GetTickCount64() + milliseconds;
+    while (GetTickCount64() < give_up) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      if (done()) return true;
+      MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    return done();
+  }
+
+  HWND item(int id) { return GetDlgItem(ui_.assistant_window(), id); }
+  std::string text(int id) {
+    wchar_t buffer[1024] = {};
+    GetWindowTextW(item(id), buffer, 1024);
+    return to_utf8(buffer);
+  }
+  bool shown(int id) { return IsWindowVisible(item(id)) != FALSE; }
+  void click(int id) {
+    SendMessageW(ui_.assistant_window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item(id)));
+  }
+
+  const std::string program_folder_ =
+      temporary_directory() + "zentlow-ui-test-" + std::to_string(GetCurrentProcessId());
+  windows_ui ui_{settings_, focus_, ui_services{}, program_folder_};
+};
+
+TEST_F(WindowsUi, WithoutTheLoaderThePanelOffersWhatTheProgramFolderHas) {
+  struct panel_case {
+    const char* name;
+    bool installer_shipped;
+    setup_panel_state state;
+    const char* detail;
+    bool manual_link;
+    const char* primary;
+  };
+  const panel_case cases[] = {
+      {"no installer", false, setup_panel_state::no_installer,
+       "The WebView2 installer isn't included with this copy of Zentlow. Install it from Microsoft, then open the "
+       "Assistant again.",
+       true, ""},
+      {"installer shipped", true, setup_panel_state::installer_available,
+       "Installing takes a few minutes and downloads about 150 MB from Microsoft. No administrator password is "
+       "needed.",
+       false, "Install now"},
+  };
+  for (const panel_case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.installer_shipped) ship_broken_installer();
+    ui_.show_assistant_window();
+    ASSERT_NE(ui_.assistant_window(), nullptr);
+    EXPECT_EQ(ui_.panel_state(), test.state);
+    EXPECT_TRUE(ui_.is_assistant_window_visible());
+    EXPECT_EQ(text(control::title), "Finish setting up the Zentlow Assistant");
+    EXPECT_EQ(text(control::body).rfind("The Assistant window runs on Microsoft Edge WebView2", 0), 0u);
+    EXPECT_EQ(text(control::detail), test.detail);
+    EXPECT_EQ(shown(control::manual_download_link), test.manual_link);
+    EXPECT_EQ(shown(control::primary_button), *test.primary != '\0');
+    if (*test.primary) {
+      EXPECT_EQ(text(control::primary_button), test.primary);
+    }
+    EXPECT_EQ(text(control::dismiss_button), "Not now");
+    EXPECT_TRUE(shown(control::sign_in_link));
+    EXPECT_EQ(text(control::sign_in_link), "Sign in to Zentlow");
+    EXPECT_FALSE(shown(control::progress));
+  }
+  EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: runtime not available (hr 0x8007007E)"));
+}
+
+TEST_F(WindowsUi, AnInstallerThatCannotStartEndsInTheFailedState) {
+  ship_broken_installer();
+  ui_.show_assistant_window();
+  ASSERT_EQ(ui_.panel_state(), setup_panel_state::installer_available);
+
+  click(control::primary_button);
+  // The panel says so at once; the run reports back through the window's messages.
+  EXPECT_EQ(text(control::title), "Installing Microsoft Edge WebView2...");
+  EXPECT_TRUE(shown(control::progress));
+  EXPECT_FALSE(shown(control::primary_button));
+  EXPECT_EQ(text(control::dismiss_button), "Close");
+
+  ASSERT_TRUE(pump(10000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
+  EXPECT_EQ(text(control::title), "The WebView2 download didn't finish");
+  const std::string detail = text(control::detail);
+  EXPECT_EQ(detail.rfind("The installer couldn't be started (Windows error ", 0), 0u) << detail;
+  const std::string tracking = " Zentlow isn't tracking until you sign in; you can do that from your browser now.";
+  ASSERT_GT(detail.size(), tracking.size());
+  EXPECT_EQ(detail.substr(detail.size() - tracking.size()), tracking);
+  EXPECT_EQ(text(control::primary_button), "Try again");
+  EXPECT_TRUE(shown(control::manual_download_link));
+  EXPECT_TRUE(debug_log_mentions("[windows_ui]WEBVIEW2: bootstrapper could not be started, error "));
+}
+
+TEST_F(WindowsUi, AnInstallerExitCodeIsReportedWithTheTrackingSentence) {
+  sign_in();
+  ui_.show_assistant_window();
+  PostMessageW(ui_.assistant_window(), webview2_installer_finished, 1, 0x80070005);
+  ASSERT_TRUE(pump(5000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
+  EXPECT_EQ(text(control::detail), "Installer code 0x80070005. Zentlow is still tracking your time as usual.");
+  EXPECT_FALSE(shown(control::sign_in_link));
+  EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: bootstrapper failed with code 0x80070005"));
+}
+
+TEST_F(WindowsUi, TheRuntimePromptIsNotRepeatedUnaskedWithinADay) {
+  ui_.InitInstance();
+  ASSERT_EQ(ui_.panel_state(), setup_panel_state::no_installer);
+  ASSERT_TRUE(ui_.is_assistant_window_visible());
+
+  // A new window starts the browser control again by itself: no prompt this time...
+  DestroyWindow(ui_.assistant_window());
+  reset_debug_log();
+  clock_.advance(seconds(23 * 3600));
+  ui_.show_assistant_window();
+  EXPECT_TRUE(debug_log_has("64:[windows_ui]WEBVIEW2: runtime missing; prompt already shown in the last day of this "
+                            "session, not repeating"));
+  // ...but asking for the window always shows it.
+  EXPECT_TRUE(ui_.is_assistant_window_visible());
+  EXPECT_EQ(ui_.panel_state(), setup_panel_state::no_installer);
+}
+
+TEST_F(WindowsUi, NotNowHidesTheWindowWithoutDestroyingIt) {
+  ui_.show_assistant_window();
+  click(control::dismiss_button);
+  EXPECT_FALSE(ui_.is_assistant_window_visible());
+  EXPECT_TRUE(IsWindow(ui_.assistant_window()));
+  EXPECT_TRUE(debug_log_has("64:[windows_ui]ASSISTANT: panel dismissed"));
+}
+
+TEST_F(WindowsUi, TheTickRunsWhileThePanelStandsInForThePage) {
+  ui_.InitInstance();
+  EXPECT_TRUE(debug_log_has("64:[windows_ui]ASSISTANT: marking the UI initialized without the page (WebView2 runtime "
+                            "unavailable)"));
+  ui_.queue_alert_message("Time for a break.");
+  // Ends the loop from inside it after several ticks.
+  static windows_ui* running = nullptr;
+  running = &ui_;
+  SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    running->quit();
+  });
+  EXPECT_EQ(ui_.run_message_loop(), 0);
+  ASSERT_EQ(ui_.view().alerts.size(), 1u);
+  EXPECT_EQ(ui_.view().alerts.front(), "Time for a break.");
+  EXPECT_FALSE(debug_log_mentions("UI has not been initialized"));
+}
+
+// The panel as the screen shows it: pixels of its background, its footer and its text.
+TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
+  ui_.show_assistant_window();
+  HWND window = ui_.assistant_window();
+  pump(500);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  ASSERT_GT(width, 200);
+  ASSERT_GT(height, 150);
+
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO format{};
+  format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP picture = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, picture);
+  ASSERT_TRUE(BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY));
+  SelectObject(memory, previous);
+
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  std::set<DWORD> colours(pixels, pixels + width * height);
+  const auto has = [&colours](COLORREF colour) {
+    return colours.count((GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour)) > 0;
+  };
+  EXPECT_GT(colours.size(), 8u);
+  EXPECT_TRUE(has(RGB(253, 253, 253))) << "panel background";
+  EXPECT_TRUE(has(RGB(240, 240, 240))) << "footer";
+
+  // For a look by eye: ZENTLOW_SCREENSHOT names a Windows path for a bitmap file.
+  if (const char* path = std::getenv("ZENTLOW_SCREENSHOT")) {
+    BITMAPFILEHEADER header{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    const DWORD size = static_cast<DWORD>(width * height * 4);
+    header.bfSize = header.bfOffBits + size;
+    if (std::FILE* file = std::fopen(path, "wb")) {
+      std::fwrite(&header, sizeof header, 1, file);
+      std::fwrite(&format.bmiHeader, sizeof format.bmiHeader, 1, file);
+      std::fwrite(bits, size, 1, file);
+      std::fclose(file);
+    }
+  }
+  DeleteObject(picture);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+}  // namespace
+}  // namespace zt::testing
