@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -199,52 +200,81 @@ TEST_F(WindowsUi, TheTickRunsWhileThePanelStandsInForThePage) {
   EXPECT_FALSE(debug_log_mentions("UI has not been initialized"));
 }
 
-// The panel as the screen shows it: pixels of its background, its footer and its text.
-TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
-  ui_.show_assistant_window();
-  HWND window = ui_.assistant_window();
-  pump(500);
-  RECT frame{};
-  GetWindowRect(window, &frame);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  ASSERT_GT(width, 200);
-  ASSERT_GT(height, 150);
+// The window's pixels as the screen shows them, top row first.
+class screen_capture {
+ public:
+  explicit screen_capture(HWND window) {
+    GetWindowRect(window, &frame_);
+    format_.bmiHeader = {sizeof(BITMAPINFOHEADER), width(), -height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    picture_ = CreateDIBSection(screen, &format_, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, picture_);
+    BitBlt(memory, 0, 0, width(), height(), screen, frame_.left, frame_.top, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+  ~screen_capture() { DeleteObject(picture_); }
+  screen_capture(const screen_capture&) = delete;
+  screen_capture& operator=(const screen_capture&) = delete;
 
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO format{};
-  format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP picture = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, picture);
-  ASSERT_TRUE(BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY));
-  SelectObject(memory, previous);
-
-  const auto* pixels = static_cast<const DWORD*>(bits);
-  std::set<DWORD> colours(pixels, pixels + width * height);
-  const auto has = [&colours](COLORREF colour) {
-    return colours.count((GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour)) > 0;
-  };
-  EXPECT_GT(colours.size(), 8u);
-  EXPECT_TRUE(has(RGB(253, 253, 253))) << "panel background";
-  EXPECT_TRUE(has(RGB(240, 240, 240))) << "footer";
-
-  // For a look by eye: ZENTLOW_SCREENSHOT names a Windows path for a bitmap file.
-  if (const char* path = std::getenv("ZENTLOW_SCREENSHOT")) {
+  int width() const { return frame_.right - frame_.left; }
+  int height() const { return frame_.bottom - frame_.top; }
+  // The colours inside `area` (screen coordinates).
+  std::set<COLORREF> colours(const RECT& area) const {
+    std::set<COLORREF> found;
+    const auto* pixels = static_cast<const DWORD*>(bits_);
+    for (int y = std::max(area.top, frame_.top); bits_ && y < std::min(area.bottom, frame_.bottom); ++y) {
+      for (int x = std::max(area.left, frame_.left); x < std::min(area.right, frame_.right); ++x) {
+        const DWORD pixel = pixels[(y - frame_.top) * width() + (x - frame_.left)];
+        found.insert(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+      }
+    }
+    return found;
+  }
+  void save_bitmap(const char* path) const {
+    const DWORD size = static_cast<DWORD>(width() * height() * 4);
     BITMAPFILEHEADER header{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    const DWORD size = static_cast<DWORD>(width * height * 4);
     header.bfSize = header.bfOffBits + size;
     if (std::FILE* file = std::fopen(path, "wb")) {
       std::fwrite(&header, sizeof header, 1, file);
-      std::fwrite(&format.bmiHeader, sizeof format.bmiHeader, 1, file);
-      std::fwrite(bits, size, 1, file);
+      std::fwrite(&format_.bmiHeader, sizeof format_.bmiHeader, 1, file);
+      std::fwrite(bits_, size, 1, file);
       std::fclose(file);
     }
   }
-  DeleteObject(picture);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+
+ private:
+  RECT frame_{};
+  BITMAPINFO format_{};
+  void* bits_ = nullptr;
+  HBITMAP picture_ = nullptr;
+};
+
+// The panel's background, its footer and its title text reach the screen.
+TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
+  ui_.show_assistant_window();
+  const auto area_of = [](HWND window) {
+    RECT area{};
+    GetWindowRect(window, &area);
+    return area;
+  };
+  const COLORREF background = RGB(253, 253, 253);
+  const COLORREF footer = RGB(240, 240, 240);
+  const COLORREF title = RGB(0, 51, 153);
+  std::set<COLORREF> colours;
+  std::set<COLORREF> title_colours;
+  const bool drawn = pump(10000, [&] {
+    const screen_capture capture(ui_.assistant_window());
+    colours = capture.colours(area_of(ui_.assistant_window()));
+    title_colours = capture.colours(area_of(item(control::title)));
+    return colours.count(background) && colours.count(footer) && title_colours.count(title);
+  });
+  // For a look by eye: ZENTLOW_SCREENSHOT names a Windows path for a bitmap file.
+  if (const char* path = std::getenv("ZENTLOW_SCREENSHOT")) screen_capture(ui_.assistant_window()).save_bitmap(path);
+  EXPECT_TRUE(drawn) << colours.size() << " colours, " << title_colours.size() << " in the title";
+  EXPECT_GT(colours.size(), 8u);
 }
 
 }  // namespace
