@@ -123,6 +123,35 @@ TEST_F(WindowsUi, WithoutTheLoaderThePanelOffersWhatTheProgramFolderHas) {
   EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: runtime not available (hr 0x8007007E)"));
 }
 
+TEST_F(WindowsUi, TheLogSaysWhyThereIsNoRuntime) {
+  struct runtime_case {
+    const char* name;
+    bool loader_shipped;
+    const char* log_line;
+  };
+  const runtime_case cases[] = {
+      {"no loader beside the program", false, "2:[windows_ui]WEBVIEW2: runtime not available (hr 0x8007007E)"},
+      {"a loader that finds no runtime", true, "2:[windows_ui]WEBVIEW2: runtime not available (hr 0x80070002)"},
+  };
+  const std::string loader = program_folder_ + "/WebView2Loader.dll";
+  for (const runtime_case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.loader_shipped) {
+      ASSERT_TRUE(CopyFileW(to_wide(program_directory() + "/zentlow-test-webview2-loader.dll").c_str(),
+                            to_wide(loader).c_str(), FALSE));
+    }
+    reset_debug_log();
+    {
+      windows_ui without_runtime(settings_, focus_, ui_services{}, program_folder_);
+      without_runtime.show_assistant_window();
+      EXPECT_EQ(without_runtime.panel_state(), setup_panel_state::no_installer);
+      EXPECT_TRUE(without_runtime.is_assistant_window_visible());
+    }
+    EXPECT_TRUE(debug_log_has(test.log_line));
+  }
+  EXPECT_TRUE(DeleteFileW(to_wide(loader).c_str()));
+}
+
 TEST_F(WindowsUi, AnInstallerThatCannotStartEndsInTheFailedState) {
   ship_broken_installer();
   ui_.show_assistant_window();
