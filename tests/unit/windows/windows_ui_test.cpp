@@ -211,6 +211,28 @@ TEST_F(WindowsUi, NotNowHidesTheWindowWithoutDestroyingIt) {
   EXPECT_TRUE(debug_log_has("64:[windows_ui]ASSISTANT: panel dismissed"));
 }
 
+TEST_F(WindowsUi, ThePageSetsTheWindowsClientSizeInPagePixels) {
+  ui_.show_assistant_window();
+  HWND window = ui_.assistant_window();
+  const UINT dpi = GetDpiForWindow(window);
+  ui_.set_assistant_width(350);
+  ui_.set_assistant_height(260);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, MulDiv(350, dpi, 96));
+  EXPECT_EQ(client.bottom, MulDiv(260, dpi, 96));
+
+  // The work area bounds the window: it stays on the screen, below its margin.
+  ui_.set_assistant_height(100000);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_LE(frame.bottom, work.bottom);
+  EXPECT_EQ(frame.bottom - frame.top, work.bottom - work.top - MulDiv(20, dpi, 96));
+}
+
 TEST_F(WindowsUi, TheTickRunsWhileThePanelStandsInForThePage) {
   ui_.InitInstance();
   EXPECT_TRUE(debug_log_has("64:[windows_ui]ASSISTANT: marking the UI initialized without the page (WebView2 runtime "
