@@ -4,8 +4,10 @@
 
 #include <initializer_list>
 
+#include "ui/assistant_window_geometry.h"
 #include "windows/assistant_dialog.h"
 #include "windows/wide_text.h"
+#include "windows/windows_ui_log.h"
 
 namespace zt {
 
@@ -29,12 +31,7 @@ constexpr colour_pair link_colour{RGB(100, 160, 255), RGB(0, 103, 192)};
 constexpr int footer_height = 58;
 constexpr int program_icon_id = 108;
 
-UINT dpi_of(HWND window) {
-  const UINT dpi = GetDpiForWindow(window);
-  return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
-}
-
-int scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
+int scaled(int value, UINT dpi) { return page_to_device(value, dpi); }
 
 HFONT segoe_font(int points, UINT dpi, bool underlined) {
   return CreateFontW(-MulDiv(points, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, underlined, FALSE,
@@ -64,7 +61,7 @@ constexpr std::initializer_list<int> panel_controls = {
 setup_panel_view::~setup_panel_view() { release(); }
 
 void setup_panel_view::show(HWND window, const setup_panel_texts& texts) {
-  const UINT dpi = dpi_of(window);
+  const UINT dpi = window_dpi(window);
   make_fonts(dpi);
   set_control(window, assistant_control::title, texts.title);
   set_control(window, assistant_control::body, texts.body);
@@ -92,7 +89,7 @@ void setup_panel_view::hide(HWND window) {
 }
 
 void setup_panel_view::layout(HWND window) {
-  const UINT dpi = dpi_of(window);
+  const UINT dpi = window_dpi(window);
   make_fonts(dpi);
   RECT client{};
   GetClientRect(window, &client);
@@ -165,7 +162,7 @@ void setup_panel_view::paint_footer(HWND window, HDC dc) {
   GetClientRect(window, &client);
   FillRect(dc, &client, background());
   RECT footer = client;
-  footer.top = client.bottom - scaled(footer_height, dpi_of(window));
+  footer.top = client.bottom - scaled(footer_height, window_dpi(window));
   if (!footer_) footer_ = CreateSolidBrush(footer_colour.in(dark_));
   FillRect(dc, &footer, footer_);
   RECT line = footer;

@@ -19,6 +19,7 @@
 #include "windows/webview2_installer_run.h"
 #include "windows/wide_text.h"
 #include "windows/windows_error_text.h"
+#include "windows/windows_ui_log.h"
 
 namespace zt {
 
@@ -39,17 +40,10 @@ constexpr int work_area_margin = 20;
 constexpr int program_icon_id = 108;
 constexpr const char* webview2_download_page = "https://developer.microsoft.com/microsoft-edge/webview2/";
 
-void log_ui(const std::string& line) { write_debug_log(line, log_level::user_interface); }
-
 std::string handle_text(const void* handle) {
   std::ostringstream text;
   text << handle;
   return text.str();
-}
-
-UINT dpi_of(HWND window) {
-  const UINT dpi = GetDpiForWindow(window);
-  return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
 screen_rect work_area_of(HWND window) {
@@ -66,7 +60,7 @@ screen_rect work_area_of(HWND window) {
 
 // The window size, frame included, whose client area is `page_width` x `page_height` page pixels.
 SIZE window_size_for_page(HWND window, int page_width, int page_height) {
-  const UINT dpi = dpi_of(window);
+  const UINT dpi = window_dpi(window);
   RECT frame{0, 0, std::max(1, page_to_device(page_width, dpi)), std::max(1, page_to_device(page_height, dpi))};
   AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
@@ -84,7 +78,9 @@ windows_ui::windows_ui(config& settings, FocusManager& focus, ui_services servic
       program_folder_(std::move(program_folder)),
       main_thread_(GetCurrentThreadId()),
       loader_(program_folder_),
-      instance_(GetModuleHandleW(nullptr)) {}
+      instance_(GetModuleHandleW(nullptr)),
+      webview_({[this](HRESULT result) { on_webview_failed(result); }, [this] { on_webview_ready(); },
+                [this] { on_navigation_completed(); }, [this](const std::string& json) { on_web_message(json); }}) {}
 
 windows_ui::~windows_ui() {
   if (window_is_valid()) DestroyWindow(window_);
@@ -94,16 +90,15 @@ void windows_ui::InitInstance() {
   write_debug_log("[windows_ui]Pre GetModuleHandle error: " + windows_error_text(GetLastError()), log_level::debug);
   instance_ = GetModuleHandleW(nullptr);
   if (!instance_) {
-    write_debug_log("[windows_ui]GetModuleHandle error: " + windows_error_text(GetLastError()) +
-                        " hInstance1 = " + handle_text(instance_),
-                    log_level::errors);
+    log_ui_error("[windows_ui]GetModuleHandle error: " + windows_error_text(GetLastError()) +
+                        " hInstance1 = " + handle_text(instance_));
     return;
   }
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   if (!create_window()) {
-    write_debug_log("[windows_ui::InitInstance]ASSISTANT: _hwnd_assistant is still null", log_level::errors);
+    log_ui_error("[windows_ui::InitInstance]ASSISTANT: _hwnd_assistant is still null");
     return;
   }
   log_ui("[windows_ui::InitInstance]ASSISTANT: _hwnd_assistant end creation");
@@ -196,6 +191,7 @@ INT_PTR windows_ui::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         minimised_by_user_ = command == SC_MINIMIZE;
         queue_java_script(page_scripts::handle_invisible);
       } else if (command == SC_RESTORE) {
+        ping_webview();
         queue_java_script(page_scripts::handle_visible);
         minimised_by_user_ = false;
       }
@@ -314,23 +310,11 @@ bool windows_ui::window_is_valid() {
 void windows_ui::forget_window() {
   window_ = nullptr;
   active_dialog_ = nullptr;
+  webview_.close();
+  host_key_pending_ = false;
+  navigation_pending_ = false;
+  host_key_script_id_.clear();
   set_page_ready(false);
-}
-
-void windows_ui::create_webview_environment() {
-  const webview2_runtime runtime = loader_.available_runtime();
-  if (!runtime.available()) {
-    write_debug_log("[windows_ui]WEBVIEW2: runtime not available (hr " + hex_code(static_cast<std::uint32_t>(runtime.result)) +
-                        ")",
-                    log_level::errors);
-    runtime_missing(false);
-    return;
-  }
-  log_ui("[windows_ui]WEBVIEW2: runtime available, version " + runtime.version);
-  // The browser control is not hosted yet: the window says it could not start it.
-  show_setup_panel(setup_panel_state::start_failed, "Error " + hex_code(static_cast<std::uint32_t>(E_NOTIMPL)) + ".",
-                   true);
-  mark_initialized_without_page("environment creation failed synchronously");
 }
 
 void windows_ui::runtime_missing(bool forced) {
@@ -391,7 +375,7 @@ void windows_ui::run_webview2_installer() {
   if (installer_running_) return;
   const std::string path = webview2_installer_path(program_folder_);
   if (GetFileAttributesW(to_wide(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
-    write_debug_log("[windows_ui]WEBVIEW2: bootstrapper not found at " + path, log_level::errors);
+    log_ui_error("[windows_ui]WEBVIEW2: bootstrapper not found at " + path);
     show_setup_panel(setup_panel_state::no_installer, "", true);
     return;
   }
@@ -411,9 +395,9 @@ void windows_ui::on_installer_finished(bool ran, std::uint32_t code_or_error) {
   }
   const std::string reason = installer_failure_reason(ran, code_or_error);
   if (ran) {
-    write_debug_log("[windows_ui]WEBVIEW2: bootstrapper failed with code " + hex_code(code_or_error), log_level::errors);
+    log_ui_error("[windows_ui]WEBVIEW2: bootstrapper failed with code " + hex_code(code_or_error));
   } else {
-    write_debug_log("[windows_ui]WEBVIEW2: " + reason, log_level::errors);
+    log_ui_error("[windows_ui]WEBVIEW2: " + reason);
   }
   show_setup_panel(setup_panel_state::install_failed, installer_failure_detail(reason, signed_in()), false);
 }
@@ -428,21 +412,25 @@ void windows_ui::show_assistant_window() {
     if (!create_window()) {
       const DWORD error = GetLastError();
       log_ui("[windows_ui]ASSISTANT: _hwnd_assistant is still null");
-      write_debug_log("[windows_ui:show_assistant_window]Error creating canary webview dialog: " + windows_error_text(error),
-                      log_level::errors);
+      log_ui_error("[windows_ui:show_assistant_window]Error creating canary webview dialog: " + windows_error_text(error));
       return;
     }
     log_ui("[windows_ui]ASSISTANT: _hwnd_assistant end creation");
     log_ui("[windows_ui:show_assistant_window] created.  _hwnd_assistant = " + handle_text(window_));
   }
-  // Without a browser control the window is the setup panel, asked for now.
-  if (!loader_.available_runtime().available()) {
-    runtime_missing(true);
+  if (!webview_.ready()) {
+    if (!webview_.pending()) {
+      if (!loader_.available_runtime().available()) {
+        runtime_missing(true);
+        return;
+      }
+      log_ui("[windows_ui]ASSISTANT: runtime is available but the environment is not initialized; retrying");
+    }
+    show_setup_panel(setup_panel_state::starting, "", true);
+    create_webview_environment();
     return;
   }
-  log_ui("[windows_ui]ASSISTANT: runtime is available but the environment is not initialized; retrying");
-  show_setup_panel(setup_panel_state::starting, "", true);
-  create_webview_environment();
+  show_ready_page();
 }
 
 void windows_ui::show_setup_window() {
@@ -476,22 +464,11 @@ void windows_ui::set_assistant_dark_mode(bool on) {
   dark_mode_ = on;
   log_ui(std::string("[windows_ui:set_assistant_dark_mode]") + (on ? "dark" : "light"));
   panel_.set_dark_mode(on);
+  webview_.set_background(on ? RGB(10, 10, 10) : RGB(253, 253, 253));
   if (!window_is_valid()) return;
   use_dark_title_bar(window_, on);
   InvalidateRect(window_, nullptr, TRUE);
 }
-
-void windows_ui::reload_assistant_window() {
-  log_ui("[windows_ui]ASSISTANT: reload assistant window");
-  log_ui("[windows_ui]ASSISTANT: still nullptr");
-}
-
-void windows_ui::send_javascript_to_assistant_webview(const std::string& script) {
-  log_ui("[windows_ui:ASSISTANT]send_javascript_to_assistant_webview: " + script);
-  log_ui("[windows_ui]ASSISTANT: _webViewWindow is null");
-}
-
-void windows_ui::inject_host_key_script() {}
 
 void windows_ui::show_message(const std::string& text, const std::string& caption) {
   MessageBoxW(window_is_valid() ? window_ : nullptr, to_wide(text).c_str(), to_wide(caption).c_str(),
@@ -510,14 +487,16 @@ void windows_ui::apply_assistant_window_size(int page_width, int page_height) {
   GetWindowRect(window_, &current);
   const screen_rect fitted =
       fit_in_work_area({current.left, current.top, current.right, current.bottom}, size.cx, size.cy,
-                       work_area_of(window_), page_to_device(work_area_margin, dpi_of(window_)));
+                       work_area_of(window_), page_to_device(work_area_margin, window_dpi(window_)));
   SetWindowPos(window_, nullptr, fitted.left, fitted.top, fitted.width(), fitted.height(),
                SWP_NOZORDER | SWP_NOACTIVATE);
+  webview_.fit(window_);
+  webview_.notify_parent_moved();
 }
 
 void windows_ui::position_assistant_window(int page_width, int page_height) {
   const SIZE size = window_size_for_page(window_, page_width, page_height);
-  const int margin = page_to_device(work_area_margin, dpi_of(window_));
+  const int margin = page_to_device(work_area_margin, window_dpi(window_));
   const screen_rect placed = top_right_of_work_area(size.cx, size.cy, work_area_of(window_), margin);
   log_ui("[windows_ui:position_assistant_window] x = " + std::to_string(placed.left) + " y = " +
          std::to_string(placed.top) + " width = " + std::to_string(placed.width()) +

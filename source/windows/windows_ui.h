@@ -11,6 +11,7 @@
 #include "core/time_utils.h"
 #include "ui/console_ui.h"
 #include "ui/setup_panel_texts.h"
+#include "windows/assistant_webview.h"
 #include "windows/setup_panel_view.h"
 #include "windows/webview2_loader.h"
 
@@ -54,6 +55,13 @@ class windows_ui : public console_ui {
   void forget_window();
   bool create_window();
   void create_webview_environment();
+  void on_webview_failed(HRESULT result);
+  void on_webview_ready();
+  void on_navigation_completed();
+  void on_web_message(const std::string& json);
+  void navigate_to_cached_page();
+  void show_ready_page();
+  void ping_webview();
   void runtime_missing(bool forced);
   void mark_initialized_without_page(const std::string& reason);
   void show_setup_panel(setup_panel_state state, const std::string& detail, bool bring_to_front);
@@ -82,6 +90,12 @@ class windows_ui : public console_ui {
   time_point runtime_prompt_time_ = invalid_time();
   bool ready_without_page_ = false;
   bool minimised_by_user_ = false;
+  assistant_webview webview_;
+  bool host_key_pending_ = false;
+  bool navigation_pending_ = false;
+  std::wstring host_key_script_id_;
+  bool first_show_ = true;
+  bool page_loaded_once_ = false;
 };
 
 }  // namespace zt

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,6 +151,67 @@ TEST_F(WindowsUi, TheLogSaysWhyThereIsNoRuntime) {
     EXPECT_TRUE(debug_log_has(test.log_line));
   }
   EXPECT_TRUE(DeleteFileW(to_wide(loader).c_str()));
+}
+
+std::vector<std::string> lines_of(const std::string& path) {
+  std::vector<std::string> lines;
+  if (std::FILE* file = _wfopen(to_wide(path).c_str(), L"rb")) {
+    char line[4096];
+    while (std::fgets(line, sizeof line, file)) lines.emplace_back(line, std::strcspn(line, "\r\n"));
+    std::fclose(file);
+  }
+  return lines;
+}
+
+// With a runtime the window hosts the page: our loader records what the window asks of the control.
+TEST_F(WindowsUi, WithARuntimeThePageLoadsInTheBrowserControl) {
+  const std::string record = program_folder_ + "/webview2.log";
+  ASSERT_TRUE(CopyFileW(to_wide(program_directory() + "/zentlow-test-webview2-loader.dll").c_str(),
+                        to_wide(program_folder_ + "/WebView2Loader.dll").c_str(), FALSE));
+  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_VERSION", L"120.0.2210.91");
+  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_LOG", to_wide(record).c_str());
+  settings_.data_key = "key\"1";
+  {
+    windows_ui hosting(settings_, focus_, ui_services{}, program_folder_);
+    hosting.InitInstance();
+    EXPECT_EQ(hosting.panel_state(), setup_panel_state::page_shown);
+    EXPECT_TRUE(debug_log_has("64:[windows_ui]WEBVIEW2: runtime available, version 120.0.2210.91"));
+    EXPECT_TRUE(debug_log_has("2:[windows_ui]ASSISTANT: NavigationCompleted"));
+
+    const auto post = reinterpret_cast<void (*)(const wchar_t*)>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"WebView2Loader.dll"), "zentlow_test_post_web_message")));
+    ASSERT_NE(post, nullptr);
+    post(L"{\"event\":\"assistant_ready\"}");
+    EXPECT_TRUE(hosting.page_ready());
+    hosting.show_assistant_window();
+    EXPECT_TRUE(hosting.is_assistant_window_visible());
+    hosting.send_javascript_to_assistant_webview("ZEV.client.dataStatus(\"ok\");");
+  }
+  const std::vector<std::string> expected = {
+      "environment " + configuration_directory(),
+      "controller",
+      "background 253,253,253",
+      "setting scripts on",
+      "setting script dialogs on",
+      "setting web messages on",
+      "document script script-1 (function(){if(window.__ztResizeAckInsta",
+      "document script script-2 (function(){var hostKey=\"key\\\"1\";var sto",
+      "navigate file:///" + assistant_page_path(),
+      "hidden",
+      "visible",
+      "execute location.reload();",
+      "execute ZEV.client.ping()",
+      "execute ZEV.client.dataStatus(\"ok\");",
+      "close",
+  };
+  std::vector<std::string> seen;
+  for (const std::string& line : lines_of(record)) {
+    // Sizes and focus follow the window; the order of the rest is the host's protocol.
+    if (line.rfind("bounds ", 0) != 0 && line.rfind("scale ", 0) != 0 && line != "focus") seen.push_back(line);
+  }
+  EXPECT_EQ(seen, expected);
+  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_VERSION", nullptr);
+  DeleteFileW(to_wide(record).c_str());
 }
 
 TEST_F(WindowsUi, AnInstallerThatCannotStartEndsInTheFailedState) {
