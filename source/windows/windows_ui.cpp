@@ -32,8 +32,6 @@ constexpr int log_in_or_out = 40026;
 constexpr int quit = 40002;
 }  // namespace tray_command
 
-constexpr int default_page_width = 300;
-constexpr int default_page_height = 200;
 constexpr int setup_panel_width = 460;
 constexpr int setup_panel_height = 300;
 constexpr int work_area_margin = 20;
@@ -211,7 +209,7 @@ INT_PTR windows_ui::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       } else {
-        position_assistant_window(page_width_, page_height_);
+        position_assistant_window(page_width_or_default(), page_height_or_default());
       }
       return TRUE;
     }
@@ -367,8 +365,7 @@ void windows_ui::hide_setup_panel() {
   panel_detail_.clear();
   if (!window_is_valid()) return;
   panel_.hide(window_);
-  apply_assistant_window_size(page_width_ ? page_width_ : default_page_width,
-                              page_height_ ? page_height_ : default_page_height);
+  apply_assistant_window_size(page_width_or_default(), page_height_or_default());
 }
 
 void windows_ui::run_webview2_installer() {
@@ -452,12 +449,12 @@ void windows_ui::set_assistant_always_on_top(bool on) {
 
 void windows_ui::set_assistant_height(int height) {
   page_height_ = std::max(height, 1);
-  apply_assistant_window_size(page_width_ ? page_width_ : default_page_width, page_height_);
+  apply_assistant_window_size(page_width_or_default(), page_height_);
 }
 
 void windows_ui::set_assistant_width(int width) {
   page_width_ = std::max(width, 1);
-  apply_assistant_window_size(page_width_, page_height_ ? page_height_ : default_page_height);
+  apply_assistant_window_size(page_width_, page_height_or_default());
 }
 
 void windows_ui::set_assistant_dark_mode(bool on) {

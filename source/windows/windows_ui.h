@@ -19,6 +19,10 @@ namespace zt {
 
 class windows_ui : public console_ui {
  public:
+  // The page's size, in page pixels, until it asks for another.
+  static constexpr int default_page_width = 300;
+  static constexpr int default_page_height = 200;
+
   // `program_folder` holds WebView2Loader.dll and the WebView2 bootstrapper.
   windows_ui(config& settings, FocusManager& focus, ui_services services, std::string program_folder);
   ~windows_ui() override;
@@ -72,6 +76,8 @@ class windows_ui : public console_ui {
   void position_assistant_window(int page_width, int page_height);
   void apply_z_order();
   bool signed_in();
+  int page_width_or_default() const { return page_width_ ? page_width_ : default_page_width; }
+  int page_height_or_default() const { return page_height_ ? page_height_ : default_page_height; }
 
   const std::string program_folder_;
   const DWORD main_thread_;

@@ -135,7 +135,7 @@ void windows_ui::send_javascript_to_assistant_webview(const std::string& script)
 void windows_ui::show_ready_page() {
   if (panel_state_ != setup_panel_state::page_shown) hide_setup_panel();
   if (!IsWindowVisible(window_) || IsIconic(window_)) {
-    position_assistant_window(page_width_ ? page_width_ : 300, page_height_ ? page_height_ : 200);
+    position_assistant_window(page_width_or_default(), page_height_or_default());
   }
   apply_z_order();
   ShowWindow(window_, SW_SHOW);
