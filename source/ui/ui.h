@@ -42,6 +42,8 @@ class ui : public ui_event_sink {
   // Registers the script that hands the data key to the page.
   virtual void inject_host_key_script() {}
   virtual void show_assistant_window() = 0;
+  // Where the user signs in or finishes setting up; the Assistant window unless overridden.
+  virtual void show_setup_window() { show_assistant_window(); }
   virtual void hide_assistant_window() = 0;
   virtual bool is_assistant_window_visible() = 0;
   virtual void set_assistant_always_on_top(bool on) = 0;

@@ -62,6 +62,7 @@ open_test_windows() {  # options...
   wait_until 30 grep -q '^ready' "$work/windows.out" || { fail "the test windows did not show: $(cat "$work/windows.out")"; finish "Windows client ($case)"; }
 }
 x11_window_titled() { x11 xdotool search --name "^$1\$" | head -n 1; }
+assistant_window_shown() { [ -n "$(x11_window_titled "Zentlow Assistant")" ]; }
 bring_to_front() {  # title
   activate_x11_window "$(x11_window_titled "$1")" || fail "could not bring $1 to the front"
 }
@@ -76,7 +77,12 @@ records)
   open_test_windows --window "Alpha report" --window "Beta notes"
   bring_to_front "Alpha report"
   start_windows_client
-  sleep 3  # the record of the window in front when the client started is open
+  # Wine has no WebView2 runtime: the Assistant window comes to the front with its setup panel
+  # and is the first record; then the user goes back to work.
+  wait_until 20 assistant_window_shown || fail "the Assistant window did not show"
+  sleep 2
+  bring_to_front "Alpha report"
+  sleep 3  # the record of the window in front before the run's clock starts is open
   client_started=$(date +%s.%N)
   bring_to_front "Beta notes"; sleep_until 5
   bring_to_front "Alpha report"; sleep_until 10
@@ -86,11 +92,12 @@ records)
   start_windows_client  # uploads what the last run wrote
   application=zentlow-windows-test-window
   expected=$(jq -n --arg app "$application" '[
+    {application: "zentlow", start: null, end: null},
     {application: $app, version: "4.3.2.1", title: "Alpha report", start: null, end: 0},
     {application: $app, version: "4.3.2.1", title: "Beta notes", start: 0, end: 5},
     {application: $app, version: "4.3.2.1", title: "Alpha report", start: 5, end: 10},
     {application: $app, version: "4.3.2.1", title: "Beta notes", start: 10, end: 14}]')
-  wait_until 30 row_count_is "$account_key" 4 || fail "the four records did not arrive within 30 s"
+  wait_until 30 row_count_is "$account_key" 5 || fail "the five records did not arrive within 30 s"
   sleep 4  # one more push interval: nothing may arrive twice
   taskkill_client
   check_rows "$account_key" "$expected" "$client_started" "Windows client"

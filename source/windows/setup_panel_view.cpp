@@ -1,0 +1,213 @@
+#include "windows/setup_panel_view.h"
+
+#include <commctrl.h>
+
+#include <initializer_list>
+
+#include "ui/assistant_window_geometry.h"
+#include "windows/assistant_dialog.h"
+#include "windows/wide_text.h"
+#include "windows/windows_ui_log.h"
+
+namespace zt {
+
+namespace {
+
+// Both colours of one element: dark, light.
+struct colour_pair {
+  COLORREF dark;
+  COLORREF light;
+  COLORREF in(bool dark_mode) const { return dark_mode ? dark : light; }
+};
+
+constexpr colour_pair panel_colour{RGB(10, 10, 10), RGB(253, 253, 253)};
+constexpr colour_pair footer_colour{RGB(28, 28, 28), RGB(240, 240, 240)};
+constexpr colour_pair footer_line_colour{RGB(52, 52, 52), RGB(223, 223, 223)};
+constexpr colour_pair title_colour{RGB(120, 170, 255), RGB(0, 51, 153)};
+constexpr colour_pair body_colour{RGB(230, 230, 230), RGB(26, 26, 26)};
+constexpr colour_pair detail_colour{RGB(160, 160, 160), RGB(90, 90, 90)};
+constexpr colour_pair link_colour{RGB(100, 160, 255), RGB(0, 103, 192)};
+
+constexpr int footer_height = 58;
+constexpr int program_icon_id = 108;
+
+int scaled(int value, UINT dpi) { return page_to_device(value, dpi); }
+
+HFONT segoe_font(int points, UINT dpi, bool underlined) {
+  return CreateFontW(-MulDiv(points, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, underlined, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, L"Segoe UI");
+}
+
+template <typename Handle>
+void delete_object(Handle& handle) {
+  if (handle) DeleteObject(handle);
+  handle = nullptr;
+}
+
+void set_control(HWND window, int id, const std::string& text) {
+  HWND control = GetDlgItem(window, id);
+  SetWindowTextW(control, to_wide(text).c_str());
+  ShowWindow(control, text.empty() ? SW_HIDE : SW_SHOWNA);
+}
+
+constexpr std::initializer_list<int> panel_controls = {
+    assistant_control::icon,          assistant_control::title,          assistant_control::body,
+    assistant_control::detail,        assistant_control::progress,       assistant_control::manual_download_link,
+    assistant_control::sign_in_link, assistant_control::primary_button, assistant_control::dismiss_button};
+
+}  // namespace
+
+setup_panel_view::~setup_panel_view() { release(); }
+
+void setup_panel_view::show(HWND window, const setup_panel_texts& texts) {
+  const UINT dpi = window_dpi(window);
+  make_fonts(dpi);
+  set_control(window, assistant_control::title, texts.title);
+  set_control(window, assistant_control::body, texts.body);
+  set_control(window, assistant_control::detail, texts.detail);
+  set_control(window, assistant_control::manual_download_link, texts.manual_download_link);
+  set_control(window, assistant_control::sign_in_link, texts.sign_in_link);
+  set_control(window, assistant_control::primary_button, texts.primary_button);
+  set_control(window, assistant_control::dismiss_button, texts.dismiss_button);
+  set_icon(window, texts.error_icon, dpi);
+
+  HWND progress = GetDlgItem(window, assistant_control::progress);
+  SendMessageW(progress, PBM_SETMARQUEE, texts.marquee, 30);
+  ShowWindow(progress, texts.marquee ? SW_SHOWNA : SW_HIDE);
+
+  const int default_button =
+      texts.primary_button.empty() ? assistant_control::dismiss_button : assistant_control::primary_button;
+  SendMessageW(window, DM_SETDEFID, default_button, 0);
+  SetFocus(GetDlgItem(window, default_button));
+  layout(window);
+}
+
+void setup_panel_view::hide(HWND window) {
+  SendMessageW(GetDlgItem(window, assistant_control::progress), PBM_SETMARQUEE, FALSE, 0);
+  for (const int id : panel_controls) ShowWindow(GetDlgItem(window, id), SW_HIDE);
+}
+
+void setup_panel_view::layout(HWND window) {
+  const UINT dpi = window_dpi(window);
+  make_fonts(dpi);
+  RECT client{};
+  GetClientRect(window, &client);
+  const auto at = [dpi](int value) { return scaled(value, dpi); };
+  const auto place = [window](int id, int x, int y, int width, int height) {
+    SetWindowPos(GetDlgItem(window, id), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  const int margin = at(21);
+  const int text_x = margin + at(32) + at(16);
+  const int text_width = client.right - text_x - margin;
+  const int title_bottom = margin + at(52);
+  const int body_top = title_bottom + at(6);
+  const int detail_top = body_top + at(64) + at(8);
+  const int detail_bottom = detail_top + at(36);
+  place(assistant_control::icon, margin, margin, at(36), at(36));
+  place(assistant_control::title, text_x, margin, text_width, at(52));
+  place(assistant_control::body, text_x, body_top, text_width, at(64));
+  place(assistant_control::detail, text_x, detail_top, text_width, at(36));
+  place(assistant_control::progress, text_x, detail_top + at(4), text_width, at(14));
+  place(assistant_control::manual_download_link, text_x, detail_bottom + at(6), text_width, at(18));
+
+  const int footer_top = client.bottom - at(footer_height);
+  const int button_width = at(120);
+  const int button_height = at(28);
+  const int button_top = footer_top + (at(footer_height) - button_height) / 2;
+  const int dismiss_x = client.right - margin - button_width;
+  const int primary_x = dismiss_x - at(8) - button_width;
+  place(assistant_control::dismiss_button, dismiss_x, button_top, button_width, button_height);
+  place(assistant_control::primary_button, primary_x, button_top, button_width, button_height);
+  place(assistant_control::sign_in_link, margin, footer_top + (at(footer_height) - at(18)) / 2,
+        primary_x - at(8) - margin, at(18));
+
+  for (const int id : panel_controls) {
+    const HFONT font = id == assistant_control::title ? title_font_
+                       : (id == assistant_control::manual_download_link || id == assistant_control::sign_in_link)
+                           ? link_font_
+                           : text_font_;
+    SendMessageW(GetDlgItem(window, id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+void setup_panel_view::set_dark_mode(bool dark) {
+  dark_ = dark;
+  delete_object(background_);
+  delete_object(footer_);
+}
+
+HBRUSH setup_panel_view::background() {
+  if (!background_) background_ = CreateSolidBrush(panel_colour.in(dark_));
+  return background_;
+}
+
+HBRUSH setup_panel_view::static_colour(HWND control, HDC dc) {
+  const int id = GetDlgCtrlID(control);
+  const colour_pair text = id == assistant_control::title                                          ? title_colour
+                           : id == assistant_control::detail                                       ? detail_colour
+                           : (id == assistant_control::manual_download_link || id == assistant_control::sign_in_link)
+                               ? link_colour
+                               : body_colour;
+  SetTextColor(dc, text.in(dark_));
+  SetBkMode(dc, TRANSPARENT);
+  if (id != assistant_control::sign_in_link) return background();
+  if (!footer_) footer_ = CreateSolidBrush(footer_colour.in(dark_));
+  return footer_;
+}
+
+void setup_panel_view::paint_footer(HWND window, HDC dc) {
+  RECT client{};
+  GetClientRect(window, &client);
+  FillRect(dc, &client, background());
+  RECT footer = client;
+  footer.top = client.bottom - scaled(footer_height, window_dpi(window));
+  if (!footer_) footer_ = CreateSolidBrush(footer_colour.in(dark_));
+  FillRect(dc, &footer, footer_);
+  RECT line = footer;
+  line.bottom = line.top + 1;
+  HBRUSH line_brush = CreateSolidBrush(footer_line_colour.in(dark_));
+  FillRect(dc, &line, line_brush);
+  DeleteObject(line_brush);
+}
+
+void setup_panel_view::release() {
+  delete_object(title_font_);
+  delete_object(text_font_);
+  delete_object(link_font_);
+  delete_object(background_);
+  delete_object(footer_);
+  if (icon_) DestroyIcon(icon_);
+  icon_ = nullptr;
+  font_dpi_ = 0;
+}
+
+void setup_panel_view::make_fonts(UINT dpi) {
+  if (dpi == font_dpi_) return;
+  delete_object(title_font_);
+  delete_object(text_font_);
+  delete_object(link_font_);
+  title_font_ = segoe_font(12, dpi, false);
+  text_font_ = segoe_font(9, dpi, false);
+  link_font_ = segoe_font(9, dpi, true);
+  font_dpi_ = dpi;
+}
+
+void setup_panel_view::set_icon(HWND window, bool error_icon, UINT dpi) {
+  const int size = scaled(32, dpi);
+  HICON own = error_icon ? nullptr
+                         : static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(program_icon_id),
+                                                         IMAGE_ICON, size, size, 0));
+  // A program without its icon resource shows the system's application icon instead.
+  HICON shown = own ? own
+                    : static_cast<HICON>(LoadImageW(nullptr, error_icon ? IDI_ERROR : IDI_APPLICATION, IMAGE_ICON,
+                                                    size, size, LR_SHARED));
+  HWND control = GetDlgItem(window, assistant_control::icon);
+  SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(shown), 0);
+  ShowWindow(control, SW_SHOWNA);
+  if (icon_) DestroyIcon(icon_);
+  icon_ = own;  // shared system icons are not ours to destroy
+}
+
+}  // namespace zt

@@ -1,0 +1,394 @@
+#include "windows/windows_ui.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+#include "core/debug_log.h"
+#include "core/paths.h"
+#include "support/log_entries.h"
+#include "unit/focus/focus_fixture.h"
+#include "windows/assistant_dialog.h"
+#include "windows/webview2_installer_run.h"
+#include "windows/wide_text.h"
+
+namespace zt::testing {
+namespace {
+
+namespace control = assistant_control;
+
+// The Assistant window over a program folder of the test's own, which has no WebView2 loader:
+// what a machine without the WebView2 runtime shows.
+class WindowsUi : public focus_test {
+ protected:
+  WindowsUi() {
+    settings_.debug_log_level = log_level::errors | log_level::user_interface;
+    reset_debug_log();
+    CreateDirectoryW(to_wide(program_folder_).c_str(), nullptr);
+  }
+  ~WindowsUi() override {
+    DeleteFileW(to_wide(webview2_installer_path(program_folder_)).c_str());
+    RemoveDirectoryW(to_wide(program_folder_).c_str());
+  }
+
+  void sign_in() {
+    settings_.account_key = "account";
+    settings_.data_key = "data";
+  }
+
+  // An installer that is not a program: it cannot start.
+  void ship_broken_installer() {
+    std::FILE* file = _wfopen(to_wide(webview2_installer_path(program_folder_)).c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a program", file);
+    std::fclose(file);
+  }
+
+  // Runs the window's messages for `milliseconds`, or until `done` holds.
+  bool pump(int milliseconds, const std::function<bool()>& done = [] { return false; }) {
+    const ULONGLONG give_up = GetTickCount64() + milliseconds;
+    while (GetTickCount64() < give_up) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      if (done()) return true;
+      MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    return done();
+  }
+
+  HWND item(int id) { return GetDlgItem(ui_.assistant_window(), id); }
+  std::string text(int id) {
+    wchar_t buffer[1024] = {};
+    GetWindowTextW(item(id), buffer, 1024);
+    return to_utf8(buffer);
+  }
+  bool shown(int id) { return IsWindowVisible(item(id)) != FALSE; }
+  void click(int id) {
+    SendMessageW(ui_.assistant_window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item(id)));
+  }
+
+  const std::string program_folder_ =
+      temporary_directory() + "zentlow-ui-test-" + std::to_string(GetCurrentProcessId());
+  windows_ui ui_{settings_, focus_, ui_services{}, program_folder_};
+};
+
+TEST_F(WindowsUi, WithoutTheLoaderThePanelOffersWhatTheProgramFolderHas) {
+  struct panel_case {
+    const char* name;
+    bool installer_shipped;
+    setup_panel_state state;
+    const char* detail;
+    bool manual_link;
+    const char* primary;
+  };
+  const panel_case cases[] = {
+      {"no installer", false, setup_panel_state::no_installer,
+       "The WebView2 installer isn't included with this copy of Zentlow. Install it from Microsoft, then open the "
+       "Assistant again.",
+       true, ""},
+      {"installer shipped", true, setup_panel_state::installer_available,
+       "Installing takes a few minutes and downloads about 150 MB from Microsoft. No administrator password is "
+       "needed.",
+       false, "Install now"},
+  };
+  for (const panel_case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.installer_shipped) ship_broken_installer();
+    ui_.show_assistant_window();
+    ASSERT_NE(ui_.assistant_window(), nullptr);
+    EXPECT_EQ(ui_.panel_state(), test.state);
+    EXPECT_TRUE(ui_.is_assistant_window_visible());
+    EXPECT_EQ(text(control::title), "Finish setting up the Zentlow Assistant");
+    EXPECT_EQ(text(control::body).rfind("The Assistant window runs on Microsoft Edge WebView2", 0), 0u);
+    EXPECT_EQ(text(control::detail), test.detail);
+    EXPECT_EQ(shown(control::manual_download_link), test.manual_link);
+    EXPECT_EQ(shown(control::primary_button), *test.primary != '\0');
+    if (*test.primary) {
+      EXPECT_EQ(text(control::primary_button), test.primary);
+    }
+    EXPECT_EQ(text(control::dismiss_button), "Not now");
+    EXPECT_TRUE(shown(control::sign_in_link));
+    EXPECT_EQ(text(control::sign_in_link), "Sign in to Zentlow");
+    EXPECT_FALSE(shown(control::progress));
+  }
+  EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: runtime not available (hr 0x8007007E)"));
+}
+
+TEST_F(WindowsUi, TheLogSaysWhyThereIsNoRuntime) {
+  struct runtime_case {
+    const char* name;
+    bool loader_shipped;
+    const char* log_line;
+  };
+  const runtime_case cases[] = {
+      {"no loader beside the program", false, "2:[windows_ui]WEBVIEW2: runtime not available (hr 0x8007007E)"},
+      {"a loader that finds no runtime", true, "2:[windows_ui]WEBVIEW2: runtime not available (hr 0x80070002)"},
+  };
+  const std::string loader = program_folder_ + "/WebView2Loader.dll";
+  for (const runtime_case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.loader_shipped) {
+      ASSERT_TRUE(CopyFileW(to_wide(program_directory() + "/zentlow-test-webview2-loader.dll").c_str(),
+                            to_wide(loader).c_str(), FALSE));
+    }
+    reset_debug_log();
+    {
+      windows_ui without_runtime(settings_, focus_, ui_services{}, program_folder_);
+      without_runtime.show_assistant_window();
+      EXPECT_EQ(without_runtime.panel_state(), setup_panel_state::no_installer);
+      EXPECT_TRUE(without_runtime.is_assistant_window_visible());
+    }
+    EXPECT_TRUE(debug_log_has(test.log_line));
+  }
+  EXPECT_TRUE(DeleteFileW(to_wide(loader).c_str()));
+}
+
+std::vector<std::string> lines_of(const std::string& path) {
+  std::vector<std::string> lines;
+  if (std::FILE* file = _wfopen(to_wide(path).c_str(), L"rb")) {
+    char line[4096];
+    while (std::fgets(line, sizeof line, file)) lines.emplace_back(line, std::strcspn(line, "\r\n"));
+    std::fclose(file);
+  }
+  return lines;
+}
+
+// With a runtime the window hosts the page: our loader records what the window asks of the control.
+TEST_F(WindowsUi, WithARuntimeThePageLoadsInTheBrowserControl) {
+  const std::string record = program_folder_ + "/webview2.log";
+  ASSERT_TRUE(CopyFileW(to_wide(program_directory() + "/zentlow-test-webview2-loader.dll").c_str(),
+                        to_wide(program_folder_ + "/WebView2Loader.dll").c_str(), FALSE));
+  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_VERSION", L"120.0.2210.91");
+  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_LOG", to_wide(record).c_str());
+  settings_.data_key = "key\"1";
+  {
+    windows_ui hosting(settings_, focus_, ui_services{}, program_folder_);
+    hosting.InitInstance();
+    EXPECT_EQ(hosting.panel_state(), setup_panel_state::page_shown);
+    EXPECT_TRUE(debug_log_has("64:[windows_ui]WEBVIEW2: runtime available, version 120.0.2210.91"));
+    EXPECT_TRUE(debug_log_has("2:[windows_ui]ASSISTANT: NavigationCompleted"));
+
+    const auto post = reinterpret_cast<void (*)(const wchar_t*)>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"WebView2Loader.dll"), "zentlow_test_post_web_message")));
+    ASSERT_NE(post, nullptr);
+    post(L"{\"event\":\"assistant_ready\"}");
+    EXPECT_TRUE(hosting.page_ready());
+    hosting.show_assistant_window();
+    EXPECT_TRUE(hosting.is_assistant_window_visible());
+    hosting.send_javascript_to_assistant_webview("ZEV.client.dataStatus(\"ok\");");
+  }
+  const std::vector<std::string> expected = {
+      "environment " + configuration_directory(),
+      "controller",
+      "background 253,253,253",
+      "setting scripts on",
+      "setting script dialogs on",
+      "setting web messages on",
+      "document script script-1 (function(){if(window.__ztResizeAckInsta",
+      "document script script-2 (function(){var hostKey=\"key\\\"1\";var sto",
+      "navigate file:///" + assistant_page_path(),
+      "hidden",
+      "visible",
+      "execute location.reload();",
+      "execute ZEV.client.ping()",
+      "execute ZEV.client.dataStatus(\"ok\");",
+      "close",
+  };
+  std::vector<std::string> seen;
+  for (const std::string& line : lines_of(record)) {
+    // Sizes and focus follow the window; the order of the rest is the host's protocol.
+    if (line.rfind("bounds ", 0) != 0 && line.rfind("scale ", 0) != 0 && line != "focus") seen.push_back(line);
+  }
+  EXPECT_EQ(seen, expected);
+  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_VERSION", nullptr);
+  DeleteFileW(to_wide(record).c_str());
+}
+
+TEST_F(WindowsUi, AnInstallerThatCannotStartEndsInTheFailedState) {
+  ship_broken_installer();
+  ui_.show_assistant_window();
+  ASSERT_EQ(ui_.panel_state(), setup_panel_state::installer_available);
+
+  click(control::primary_button);
+  // The panel says so at once; the run reports back through the window's messages.
+  EXPECT_EQ(text(control::title), "Installing Microsoft Edge WebView2...");
+  EXPECT_TRUE(shown(control::progress));
+  EXPECT_FALSE(shown(control::primary_button));
+  EXPECT_EQ(text(control::dismiss_button), "Close");
+
+  ASSERT_TRUE(pump(10000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
+  EXPECT_EQ(text(control::title), "The WebView2 download didn't finish");
+  const std::string detail = text(control::detail);
+  EXPECT_EQ(detail.rfind("The installer couldn't be started (Windows error ", 0), 0u) << detail;
+  const std::string tracking = " Zentlow isn't tracking until you sign in; you can do that from your browser now.";
+  ASSERT_GT(detail.size(), tracking.size());
+  EXPECT_EQ(detail.substr(detail.size() - tracking.size()), tracking);
+  EXPECT_EQ(text(control::primary_button), "Try again");
+  EXPECT_TRUE(shown(control::manual_download_link));
+  EXPECT_TRUE(debug_log_mentions("[windows_ui]WEBVIEW2: bootstrapper could not be started, error "));
+}
+
+TEST_F(WindowsUi, AnInstallerExitCodeIsReportedWithTheTrackingSentence) {
+  sign_in();
+  ui_.show_assistant_window();
+  PostMessageW(ui_.assistant_window(), webview2_installer_finished, 1, 0x80070005);
+  ASSERT_TRUE(pump(5000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
+  EXPECT_EQ(text(control::detail), "Installer code 0x80070005. Zentlow is still tracking your time as usual.");
+  EXPECT_FALSE(shown(control::sign_in_link));
+  EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: bootstrapper failed with code 0x80070005"));
+}
+
+TEST_F(WindowsUi, TheRuntimePromptIsNotRepeatedUnaskedWithinADay) {
+  ui_.InitInstance();
+  ASSERT_EQ(ui_.panel_state(), setup_panel_state::no_installer);
+  ASSERT_TRUE(ui_.is_assistant_window_visible());
+
+  // A new window starts the browser control again by itself: no prompt this time...
+  DestroyWindow(ui_.assistant_window());
+  reset_debug_log();
+  clock_.advance(seconds(23 * 3600));
+  ui_.show_assistant_window();
+  EXPECT_TRUE(debug_log_has("64:[windows_ui]WEBVIEW2: runtime missing; prompt already shown in the last day of this "
+                            "session, not repeating"));
+  // ...but asking for the window always shows it.
+  EXPECT_TRUE(ui_.is_assistant_window_visible());
+  EXPECT_EQ(ui_.panel_state(), setup_panel_state::no_installer);
+}
+
+TEST_F(WindowsUi, NotNowHidesTheWindowWithoutDestroyingIt) {
+  ui_.show_assistant_window();
+  click(control::dismiss_button);
+  EXPECT_FALSE(ui_.is_assistant_window_visible());
+  EXPECT_TRUE(IsWindow(ui_.assistant_window()));
+  EXPECT_TRUE(debug_log_has("64:[windows_ui]ASSISTANT: panel dismissed"));
+}
+
+TEST_F(WindowsUi, ThePageSetsTheWindowsClientSizeInPagePixels) {
+  ui_.show_assistant_window();
+  HWND window = ui_.assistant_window();
+  const UINT dpi = GetDpiForWindow(window);
+  ui_.set_assistant_width(350);
+  ui_.set_assistant_height(260);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, MulDiv(350, dpi, 96));
+  EXPECT_EQ(client.bottom, MulDiv(260, dpi, 96));
+
+  // The work area bounds the window: it stays on the screen, below its margin.
+  ui_.set_assistant_height(100000);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_LE(frame.bottom, work.bottom);
+  EXPECT_EQ(frame.bottom - frame.top, work.bottom - work.top - MulDiv(20, dpi, 96));
+}
+
+TEST_F(WindowsUi, TheTickRunsWhileThePanelStandsInForThePage) {
+  ui_.InitInstance();
+  EXPECT_TRUE(debug_log_has("64:[windows_ui]ASSISTANT: marking the UI initialized without the page (WebView2 runtime "
+                            "unavailable)"));
+  ui_.queue_alert_message("Time for a break.");
+  // Ends the loop from inside it after several ticks.
+  static windows_ui* running = nullptr;
+  running = &ui_;
+  SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    running->quit();
+  });
+  EXPECT_EQ(ui_.run_message_loop(), 0);
+  ASSERT_EQ(ui_.view().alerts.size(), 1u);
+  EXPECT_EQ(ui_.view().alerts.front(), "Time for a break.");
+  EXPECT_FALSE(debug_log_mentions("UI has not been initialized"));
+}
+
+// The window's pixels as the screen shows them, top row first.
+class screen_capture {
+ public:
+  explicit screen_capture(HWND window) {
+    GetWindowRect(window, &frame_);
+    format_.bmiHeader = {sizeof(BITMAPINFOHEADER), width(), -height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    picture_ = CreateDIBSection(screen, &format_, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, picture_);
+    BitBlt(memory, 0, 0, width(), height(), screen, frame_.left, frame_.top, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+  ~screen_capture() { DeleteObject(picture_); }
+  screen_capture(const screen_capture&) = delete;
+  screen_capture& operator=(const screen_capture&) = delete;
+
+  int width() const { return frame_.right - frame_.left; }
+  int height() const { return frame_.bottom - frame_.top; }
+  // The colours inside `area` (screen coordinates).
+  std::set<COLORREF> colours(const RECT& area) const {
+    std::set<COLORREF> found;
+    const auto* pixels = static_cast<const DWORD*>(bits_);
+    for (int y = std::max(area.top, frame_.top); bits_ && y < std::min(area.bottom, frame_.bottom); ++y) {
+      for (int x = std::max(area.left, frame_.left); x < std::min(area.right, frame_.right); ++x) {
+        const DWORD pixel = pixels[(y - frame_.top) * width() + (x - frame_.left)];
+        found.insert(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+      }
+    }
+    return found;
+  }
+  void save_bitmap(const char* path) const {
+    const DWORD size = static_cast<DWORD>(width() * height() * 4);
+    BITMAPFILEHEADER header{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    header.bfSize = header.bfOffBits + size;
+    if (std::FILE* file = std::fopen(path, "wb")) {
+      std::fwrite(&header, sizeof header, 1, file);
+      std::fwrite(&format_.bmiHeader, sizeof format_.bmiHeader, 1, file);
+      std::fwrite(bits_, size, 1, file);
+      std::fclose(file);
+    }
+  }
+
+ private:
+  RECT frame_{};
+  BITMAPINFO format_{};
+  void* bits_ = nullptr;
+  HBITMAP picture_ = nullptr;
+};
+
+// The panel's background, its footer and its title text reach the screen.
+TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
+  ui_.show_assistant_window();
+  const auto area_of = [](HWND window) {
+    RECT area{};
+    GetWindowRect(window, &area);
+    return area;
+  };
+  const COLORREF background = RGB(253, 253, 253);
+  const COLORREF footer = RGB(240, 240, 240);
+  const COLORREF title = RGB(0, 51, 153);
+  std::set<COLORREF> colours;
+  std::set<COLORREF> title_colours;
+  const bool drawn = pump(10000, [&] {
+    const screen_capture capture(ui_.assistant_window());
+    colours = capture.colours(area_of(ui_.assistant_window()));
+    title_colours = capture.colours(area_of(item(control::title)));
+    return colours.count(background) && colours.count(footer) && title_colours.count(title);
+  });
+  // For a look by eye: ZENTLOW_SCREENSHOT names a Windows path for a bitmap file.
+  if (const char* path = std::getenv("ZENTLOW_SCREENSHOT")) screen_capture(ui_.assistant_window()).save_bitmap(path);
+  EXPECT_TRUE(drawn) << colours.size() << " colours, " << title_colours.size() << " in the title";
+  EXPECT_GT(colours.size(), 8u);
+}
+
+}  // namespace
+}  // namespace zt::testing
