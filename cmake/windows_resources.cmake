@@ -12,7 +12,7 @@ configure_file(${PROJECT_SOURCE_DIR}/source/windows/zentlow.exe.manifest.in
 
 set(ZENTLOW_WINDOWS_RESOURCES ${PROJECT_SOURCE_DIR}/source/windows/zentlow.rc)
 # windres finds the .rc's includes and the files its statements name in these folders; it does
-# not report the icons as dependencies, so they are named here.
+# not report the icons or the included help window as dependencies, so they are named here.
 set_source_files_properties(${ZENTLOW_WINDOWS_RESOURCES} PROPERTIES
   INCLUDE_DIRECTORIES "${ZENTLOW_RESOURCE_DIR};${ZENTLOW_WINDOWS_ICON_DIR}"
-  OBJECT_DEPENDS "${ZENTLOW_WINDOWS_ICONS};${ZENTLOW_RESOURCE_DIR}/zentlow.exe.manifest")
+  OBJECT_DEPENDS "${ZENTLOW_WINDOWS_ICONS};${ZENTLOW_RESOURCE_DIR}/zentlow.exe.manifest;${PROJECT_SOURCE_DIR}/source/windows/help_dialog.rc")

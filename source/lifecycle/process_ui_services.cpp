@@ -8,6 +8,7 @@
 #include "config/config.h"
 #include "core/debug_log.h"
 #include "engine/daemon.h"
+#include "engine/pusher.h"
 #include "lifecycle/assistant_page_cache.h"
 #include "lifecycle/process_puller.h"
 #include "lifecycle/process_update.h"
@@ -43,6 +44,7 @@ ui_services process_ui_services() {
   services.post_page_request = ZIRudo::Network::API::post_webview_ajax_request;
   services.idle_seconds = [] { return static_cast<std::int64_t>(current_desktop()->idle_seconds()); };
   services.connection_test = [] { return run_connection_test(config::instance()); };
+  services.send_debug_log = [] { return pusher(nullptr, config::instance()).send_debug_log(); };
   return services;
 }
 

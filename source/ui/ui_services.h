@@ -32,6 +32,8 @@ struct ui_services {
   std::function<std::int64_t()> idle_seconds;
   // The help window's HTTPS check of the service's web host; may block for seconds.
   std::function<std::string()> connection_test;
+  // Uploads the debug log for support; true when the service received it.
+  std::function<bool()> send_debug_log;
 };
 
 // Runs `service` when it is part of this build.

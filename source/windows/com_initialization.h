@@ -7,7 +7,7 @@ namespace zt {
 
 class com_initialization {
  public:
-  com_initialization() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  explicit com_initialization(DWORD model = COINIT_APARTMENTTHREADED) : result_(CoInitializeEx(nullptr, model)) {}
   ~com_initialization() {
     // Only a successful join (S_OK or S_FALSE) is balanced.
     if (SUCCEEDED(result_)) CoUninitialize();

@@ -8,7 +8,7 @@
 #include "windows/windows_browser_access.h"
 #include "windows/windows_error_text.h"
 #include "windows/windows_grabber.h"
-#include "windows/windows_shell_open.h"
+#include "windows/windows_open_page.h"
 
 namespace zt {
 
@@ -35,15 +35,9 @@ double windows_desktop::idle_seconds() {
 
 bool windows_desktop::display_off() { return false; }
 
-bool windows_desktop::open_url(const std::string& url) { return shell_open(url, std::string()); }
+bool windows_desktop::open_url(const std::string& url) { return open_page(url); }
 
-bool windows_desktop::open_folder(const std::string& path) {
-  std::string folder = path;
-  for (char& c : folder) {
-    if (c == '/') c = '\\';
-  }
-  return shell_open("explorer.exe", folder);
-}
+bool windows_desktop::open_folder(const std::string& path) { return open_folder_in_explorer(path); }
 
 browser_access windows_desktop::browsers() { return windows_browser_access(); }
 

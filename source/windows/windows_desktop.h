@@ -17,7 +17,7 @@ class windows_desktop final : public desktop {
   // Always false for now: the display's power state arrives as a power notification to the
   // main window, which the Windows user interface registers and forwards here later.
   bool display_off() override;
-  // The shell's "open" of the address; false (and logged) when it refuses.
+  // Asked of the shell in several ways in turn; false (and logged) when it refuses them all.
   bool open_url(const std::string& url) override;
   // In Explorer.
   bool open_folder(const std::string& path) override;

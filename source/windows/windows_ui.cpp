@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <sstream>
 #include <utility>
 
 #include "config/config.h"
@@ -37,12 +36,6 @@ constexpr int setup_panel_height = 300;
 constexpr int work_area_margin = 20;
 constexpr int program_icon_id = 108;
 constexpr const char* webview2_download_page = "https://developer.microsoft.com/microsoft-edge/webview2/";
-
-std::string handle_text(const void* handle) {
-  std::ostringstream text;
-  text << handle;
-  return text.str();
-}
 
 screen_rect work_area_of(HWND window) {
   MONITORINFO monitor{};
@@ -120,6 +113,7 @@ int windows_ui::run_message_loop() {
       log_ui("[windows_ui]msg received: " + std::to_string(message.message));
       log_ui("[windows_ui]hwnd_current: " + handle_text(active_dialog_));
       if (active_dialog_ && IsDialogMessageW(active_dialog_, &message)) continue;
+      if (help_.route_dialog_message(message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The Windows user interface: the Assistant window, with the WebView2 setup panel when the
-// runtime is missing, and the main thread's message loop that drives the UI tick. The tray, the
-// alerts and the help window are still the console UI's (logged) until their windows exist.
+// runtime is missing, the help window, and the main thread's message loop that drives the UI
+// tick. The tray and the alerts are still the console UI's (logged) until their windows exist.
 
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 #include "ui/console_ui.h"
 #include "ui/setup_panel_texts.h"
 #include "windows/assistant_webview.h"
+#include "windows/help_dialog.h"
 #include "windows/setup_panel_view.h"
 #include "windows/webview2_loader.h"
 
@@ -44,9 +45,16 @@ class windows_ui : public console_ui {
   void quit() override;
   void show_message(const std::string& text, const std::string& caption) override;
   bool ask_ok_cancel(const std::string& text, const std::string& caption) override;
+  void show_help_window() override { help_.show(); }
+  bool is_help_window_visible() override { return help_.visible(); }
+  void set_help_status_text(const std::string& text) override { help_.set_text(text); }
+  void set_help_field(scan_field field, const std::string& text) override { help_.set_field(field, text); }
+  bool help_check_box(const debug_log_check_box& box) override { return help_.checked(box); }
+  void set_help_check_box(const debug_log_check_box& box, bool checked) override { help_.set_checked(box, checked); }
 
   // For tests and the tray: the window and what its panel shows.
   HWND assistant_window() const { return window_; }
+  HWND help_window() const { return help_.window(); }
   setup_panel_state panel_state() const { return panel_state_; }
 
  private:
@@ -102,6 +110,7 @@ class windows_ui : public console_ui {
   std::wstring host_key_script_id_;
   bool first_show_ = true;
   bool page_loaded_once_ = false;
+  help_dialog help_{*this};
 };
 
 }  // namespace zt

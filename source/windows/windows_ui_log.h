@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <sstream>
 #include <string>
 
 #include "core/debug_log.h"
@@ -14,6 +15,13 @@ inline void log_ui_error(const std::string& line) { write_debug_log(line, log_le
 // A failed call the user does not see.
 inline void log_ui_warning(const std::string& line) {
   write_debug_log(line, log_level::user_interface | log_level::errors);
+}
+
+// A window or module handle as the log lines show it.
+inline std::string handle_text(const void* handle) {
+  std::ostringstream text;
+  text << handle;
+  return text.str();
 }
 
 // The window's DPI; 96 when the system cannot say.

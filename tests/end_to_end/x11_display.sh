@@ -1,7 +1,9 @@
 # An X11 desktop of the script's own: Xvfb on a free display with openbox, and windows of the
 # test window program on it. Source it after boot_clock.sh; call stop_x11_display from the
 # script's EXIT trap. Everything started here is stopped by its id.
-#   start_x11_display FOLDER      sets x11_display (":N") and x11_server_pid; exports nothing
+#   start_x11_display FOLDER      sets x11_display (":N") and x11_server_pid; exports nothing;
+#                                 the screen is 640x480 unless ZENTLOW_TEST_SCREEN_SIZE says
+#                                 otherwise (WIDTHxHEIGHT, to look at a larger window by eye)
 #   open_x11_window NAME TITLE    a test window; sets window_id_NAME and keeps its input open
 #   retitle_x11_window NAME TITLE the window changes its own title
 #   activate_x11_window ID        brings the window to the front (no input)
@@ -26,7 +28,7 @@ start_x11_display() {  # folder for the server's output and the windows' inputs
   for attempt in 1 2 3 4 5; do
     [ "$attempt" -gt 1 ] && sleep "0.$attempt"
     : > "$x11_folder/display"
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3> "$x11_folder/display" \
+    Xvfb -displayfd 3 -screen 0 "${ZENTLOW_TEST_SCREEN_SIZE:-640x480}x24" -nolisten tcp -noreset 3> "$x11_folder/display" \
       > "$x11_folder/xvfb.log" 2>&1 &
     x11_server_pid=$!
     wait_until 10 x11_started_or_gone

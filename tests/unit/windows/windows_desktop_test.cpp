@@ -48,9 +48,11 @@ TEST_F(WindowsDesktop, IdleTimeGrowsWithoutInputAndStartsAgainAtInput) {
   EXPECT_TRUE(debug_log_mentions("16:[windows_system]idle time: "));
 }
 
+// The shell's own refusal is in the log; the other ways of asking it follow (their tests are
+// WindowsOpenPage's).
 TEST_F(WindowsDesktop, SaysWhenTheShellCannotOpenAnAddress) {
   const std::string missing = "Z:\\zentlow-no-such-folder\\no-such-page.html";
-  EXPECT_FALSE(desktop.open_url(missing));
+  desktop.open_url(missing);
   EXPECT_TRUE(debug_log_has("20:[windows_ui:ux_open_url]url = " + missing + "   failed with:"));
   EXPECT_TRUE(debug_log_has("20:\tShellExecute return = " + std::to_string(SE_ERR_FNF)));
 }

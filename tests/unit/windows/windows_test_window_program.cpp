@@ -5,16 +5,17 @@
 #include "windows/wide_text.h"
 
 namespace zt::testing {
-namespace {
-
-// Command-line quoting for the titles the tests use (no quotes or backslashes in them).
-std::wstring quoted(const std::string& argument) { return L"\"" + to_wide(argument) + L"\""; }
 
 std::wstring folder_of_this_program() {
   wchar_t path[MAX_PATH] = {};
   const std::wstring full(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
   return full.substr(0, full.find_last_of(L'\\') + 1);
 }
+
+namespace {
+
+// Command-line quoting for the titles the tests use (no quotes or backslashes in them).
+std::wstring quoted(const std::string& argument) { return L"\"" + to_wide(argument) + L"\""; }
 
 // A pipe: the child inherits one end, the test keeps the other.
 struct pipe_ends {

@@ -18,6 +18,10 @@
 
 namespace zt::testing {
 
+// The folder of the test program, where the build puts the test programs of ours (with a
+// trailing backslash).
+std::wstring folder_of_this_program();
+
 // Whether this session can show windows at all (Wine without an X display cannot): tests that
 // need a desktop are skipped without one.
 bool desktop_shows_windows();
