@@ -15,14 +15,12 @@
 #include "core/paths.h"
 #include "support/log_entries.h"
 #include "unit/focus/focus_fixture.h"
-#include "windows/assistant_dialog.h"
+#include "windows/resource_ids.h"
 #include "windows/webview2_installer_run.h"
 #include "windows/wide_text.h"
 
 namespace zt::testing {
 namespace {
-
-namespace control = assistant_control;
 
 // The Assistant window over a program folder of the test's own, which has no WebView2 loader:
 // what a machine without the WebView2 runtime shows.
@@ -108,18 +106,18 @@ TEST_F(WindowsUi, WithoutTheLoaderThePanelOffersWhatTheProgramFolderHas) {
     ASSERT_NE(ui_.assistant_window(), nullptr);
     EXPECT_EQ(ui_.panel_state(), test.state);
     EXPECT_TRUE(ui_.is_assistant_window_visible());
-    EXPECT_EQ(text(control::title), "Finish setting up the Zentlow Assistant");
-    EXPECT_EQ(text(control::body).rfind("The Assistant window runs on Microsoft Edge WebView2", 0), 0u);
-    EXPECT_EQ(text(control::detail), test.detail);
-    EXPECT_EQ(shown(control::manual_download_link), test.manual_link);
-    EXPECT_EQ(shown(control::primary_button), *test.primary != '\0');
+    EXPECT_EQ(text(IDC_PANEL_TITLE), "Finish setting up the Zentlow Assistant");
+    EXPECT_EQ(text(IDC_PANEL_BODY).rfind("The Assistant window runs on Microsoft Edge WebView2", 0), 0u);
+    EXPECT_EQ(text(IDC_PANEL_DETAIL), test.detail);
+    EXPECT_EQ(shown(IDC_PANEL_DOWNLOAD_LINK), test.manual_link);
+    EXPECT_EQ(shown(IDC_PANEL_PRIMARY_BUTTON), *test.primary != '\0');
     if (*test.primary) {
-      EXPECT_EQ(text(control::primary_button), test.primary);
+      EXPECT_EQ(text(IDC_PANEL_PRIMARY_BUTTON), test.primary);
     }
-    EXPECT_EQ(text(control::dismiss_button), "Not now");
-    EXPECT_TRUE(shown(control::sign_in_link));
-    EXPECT_EQ(text(control::sign_in_link), "Sign in to Zentlow");
-    EXPECT_FALSE(shown(control::progress));
+    EXPECT_EQ(text(IDC_PANEL_DISMISS_BUTTON), "Not now");
+    EXPECT_TRUE(shown(IDC_PANEL_SIGN_IN_LINK));
+    EXPECT_EQ(text(IDC_PANEL_SIGN_IN_LINK), "Sign in to Zentlow");
+    EXPECT_FALSE(shown(IDC_PANEL_PROGRESS));
   }
   EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: runtime not available (hr 0x8007007E)"));
 }
@@ -219,22 +217,22 @@ TEST_F(WindowsUi, AnInstallerThatCannotStartEndsInTheFailedState) {
   ui_.show_assistant_window();
   ASSERT_EQ(ui_.panel_state(), setup_panel_state::installer_available);
 
-  click(control::primary_button);
+  click(IDC_PANEL_PRIMARY_BUTTON);
   // The panel says so at once; the run reports back through the window's messages.
-  EXPECT_EQ(text(control::title), "Installing Microsoft Edge WebView2...");
-  EXPECT_TRUE(shown(control::progress));
-  EXPECT_FALSE(shown(control::primary_button));
-  EXPECT_EQ(text(control::dismiss_button), "Close");
+  EXPECT_EQ(text(IDC_PANEL_TITLE), "Installing Microsoft Edge WebView2...");
+  EXPECT_TRUE(shown(IDC_PANEL_PROGRESS));
+  EXPECT_FALSE(shown(IDC_PANEL_PRIMARY_BUTTON));
+  EXPECT_EQ(text(IDC_PANEL_DISMISS_BUTTON), "Close");
 
   ASSERT_TRUE(pump(10000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
-  EXPECT_EQ(text(control::title), "The WebView2 download didn't finish");
-  const std::string detail = text(control::detail);
+  EXPECT_EQ(text(IDC_PANEL_TITLE), "The WebView2 download didn't finish");
+  const std::string detail = text(IDC_PANEL_DETAIL);
   EXPECT_EQ(detail.rfind("The installer couldn't be started (Windows error ", 0), 0u) << detail;
   const std::string tracking = " Zentlow isn't tracking until you sign in; you can do that from your browser now.";
   ASSERT_GT(detail.size(), tracking.size());
   EXPECT_EQ(detail.substr(detail.size() - tracking.size()), tracking);
-  EXPECT_EQ(text(control::primary_button), "Try again");
-  EXPECT_TRUE(shown(control::manual_download_link));
+  EXPECT_EQ(text(IDC_PANEL_PRIMARY_BUTTON), "Try again");
+  EXPECT_TRUE(shown(IDC_PANEL_DOWNLOAD_LINK));
   EXPECT_TRUE(debug_log_mentions("[windows_ui]WEBVIEW2: bootstrapper could not be started, error "));
 }
 
@@ -243,8 +241,8 @@ TEST_F(WindowsUi, AnInstallerExitCodeIsReportedWithTheTrackingSentence) {
   ui_.show_assistant_window();
   PostMessageW(ui_.assistant_window(), webview2_installer_finished, 1, 0x80070005);
   ASSERT_TRUE(pump(5000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
-  EXPECT_EQ(text(control::detail), "Installer code 0x80070005. Zentlow is still tracking your time as usual.");
-  EXPECT_FALSE(shown(control::sign_in_link));
+  EXPECT_EQ(text(IDC_PANEL_DETAIL), "Installer code 0x80070005. Zentlow is still tracking your time as usual.");
+  EXPECT_FALSE(shown(IDC_PANEL_SIGN_IN_LINK));
   EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: bootstrapper failed with code 0x80070005"));
 }
 
@@ -267,7 +265,7 @@ TEST_F(WindowsUi, TheRuntimePromptIsNotRepeatedUnaskedWithinADay) {
 
 TEST_F(WindowsUi, NotNowHidesTheWindowWithoutDestroyingIt) {
   ui_.show_assistant_window();
-  click(control::dismiss_button);
+  click(IDC_PANEL_DISMISS_BUTTON);
   EXPECT_FALSE(ui_.is_assistant_window_visible());
   EXPECT_TRUE(IsWindow(ui_.assistant_window()));
   EXPECT_TRUE(debug_log_has("64:[windows_ui]ASSISTANT: panel dismissed"));
@@ -381,7 +379,7 @@ TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
   const bool drawn = pump(10000, [&] {
     const screen_capture capture(ui_.assistant_window());
     colours = capture.colours(area_of(ui_.assistant_window()));
-    title_colours = capture.colours(area_of(item(control::title)));
+    title_colours = capture.colours(area_of(item(IDC_PANEL_TITLE)));
     return colours.count(background) && colours.count(footer) && title_colours.count(title);
   });
   // For a look by eye: ZENTLOW_SCREENSHOT names a Windows path for a bitmap file.
