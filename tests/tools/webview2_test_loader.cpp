@@ -3,7 +3,9 @@
 // installed, as on a machine that has the loader beside the program but never got WebView2.
 // With it, the environment, controller and web view are recorders: each call the client makes
 // is appended as a line to the file ZENTLOW_TEST_WEBVIEW2_LOG names, and completions run at once.
-// zentlow_test_post_web_message lets a test play the page posting a message.
+// zentlow_test_post_web_message lets a test play the page posting a message, and
+// zentlow_test_answer_ping what the page answers to the host's ping. ZENTLOW_TEST_WEBVIEW2_FAILURE
+// makes the start fail: "environment" at once, "controller" when the controller is due.
 #include <windows.h>
 #include <objbase.h>
 
@@ -42,6 +44,13 @@ LPWSTR co_text(const std::wstring& text) {
   if (copy) std::memcpy(copy, text.c_str(), bytes);
   return copy;
 }
+
+constexpr HRESULT start_failure = E_ACCESSDENIED;
+
+bool start_fails_at(const wchar_t* stage) { return environment_text(L"ZENTLOW_TEST_WEBVIEW2_FAILURE") == stage; }
+
+// The page's answer to "ZEV.client.ping()" as JSON; empty: the script fails.
+std::wstring ping_answer = L"\"pong\"";
 
 ICoreWebView2WebMessageReceivedEventHandler* web_message_handler = nullptr;
 ICoreWebView2NavigationCompletedEventHandler* navigation_handler = nullptr;
@@ -97,8 +106,8 @@ struct fake_webview final : ICoreWebView2 {
     if (navigation_handler) navigation_handler->Invoke(this, nullptr);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR) override {
-    record(L"navigate to string");
+  HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override {
+    record(std::wstring(L"navigate to string ") + html);
     return S_OK;
   }
   ZT_UNUSED_EVENT(NavigationStarting)
@@ -130,7 +139,13 @@ struct fake_webview final : ICoreWebView2 {
   }
   HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) override {
     record(std::wstring(L"execute ") + script);
-    handler->Invoke(S_OK, std::wcscmp(script, L"ZEV.client.ping()") == 0 ? L"\"pong\"" : L"null");
+    if (std::wcscmp(script, L"ZEV.client.ping()") != 0) {
+      handler->Invoke(S_OK, L"null");
+    } else if (ping_answer.empty()) {
+      handler->Invoke(E_FAIL, nullptr);
+    } else {
+      handler->Invoke(S_OK, ping_answer.c_str());
+    }
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE CapturePreview(int, void*, void*) override { return E_NOTIMPL; }
@@ -211,7 +226,11 @@ struct fake_environment final : ICoreWebView2Environment {
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
     record(L"controller");
-    handler->Invoke(S_OK, &controller_);
+    if (start_fails_at(L"controller")) {
+      handler->Invoke(start_failure, nullptr);
+    } else {
+      handler->Invoke(S_OK, &controller_);
+    }
     return S_OK;
   }
   fake_controller controller_;
@@ -231,6 +250,7 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
     LPCWSTR, LPCWSTR user_data_folder, IUnknown*, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
   if (environment_text(L"ZENTLOW_TEST_WEBVIEW2_VERSION").empty()) return runtime_not_installed;
+  if (start_fails_at(L"environment")) return start_failure;
   record(std::wstring(L"environment ") + user_data_folder);
   handler->Invoke(S_OK, &environment);
   return S_OK;
@@ -240,3 +260,5 @@ extern "C" __declspec(dllexport) void zentlow_test_post_web_message(const wchar_
   fake_message_args message(json);
   if (web_message_handler) web_message_handler->Invoke(&environment.controller_.webview_, &message);
 }
+
+extern "C" __declspec(dllexport) void zentlow_test_answer_ping(const wchar_t* json) { ping_answer = json; }

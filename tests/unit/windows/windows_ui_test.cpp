@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "support/log_entries.h"
 #include "unit/focus/focus_fixture.h"
+#include "unit/windows/recording_webview2.h"
 #include "windows/resource_ids.h"
 #include "windows/webview2_installer_run.h"
 #include "windows/wide_text.h"
@@ -47,21 +48,6 @@ class WindowsUi : public focus_test {
     ASSERT_NE(file, nullptr);
     std::fputs("not a program", file);
     std::fclose(file);
-  }
-
-  // Runs the window's messages for `milliseconds`, or until `done` holds.
-  bool pump(int milliseconds, const std::function<bool()>& done = [] { return false; }) {
-    const ULONGLONG give_up = GetTickCount64() + milliseconds;
-    while (GetTickCount64() < give_up) {
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      if (done()) return true;
-      MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-    return done();
   }
 
   HWND item(int id) { return GetDlgItem(ui_.assistant_window(), id); }
@@ -151,23 +137,9 @@ TEST_F(WindowsUi, TheLogSaysWhyThereIsNoRuntime) {
   EXPECT_TRUE(DeleteFileW(to_wide(loader).c_str()));
 }
 
-std::vector<std::string> lines_of(const std::string& path) {
-  std::vector<std::string> lines;
-  if (std::FILE* file = _wfopen(to_wide(path).c_str(), L"rb")) {
-    char line[4096];
-    while (std::fgets(line, sizeof line, file)) lines.emplace_back(line, std::strcspn(line, "\r\n"));
-    std::fclose(file);
-  }
-  return lines;
-}
-
 // With a runtime the window hosts the page: our loader records what the window asks of the control.
 TEST_F(WindowsUi, WithARuntimeThePageLoadsInTheBrowserControl) {
-  const std::string record = program_folder_ + "/webview2.log";
-  ASSERT_TRUE(CopyFileW(to_wide(program_directory() + "/zentlow-test-webview2-loader.dll").c_str(),
-                        to_wide(program_folder_ + "/WebView2Loader.dll").c_str(), FALSE));
-  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_VERSION", L"120.0.2210.91");
-  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_LOG", to_wide(record).c_str());
+  const recording_webview2 webview2(program_folder_);
   settings_.data_key = "key\"1";
   {
     windows_ui hosting(settings_, focus_, ui_services{}, program_folder_);
@@ -176,10 +148,7 @@ TEST_F(WindowsUi, WithARuntimeThePageLoadsInTheBrowserControl) {
     EXPECT_TRUE(debug_log_has("64:[windows_ui]WEBVIEW2: runtime available, version 120.0.2210.91"));
     EXPECT_TRUE(debug_log_has("2:[windows_ui]ASSISTANT: NavigationCompleted"));
 
-    const auto post = reinterpret_cast<void (*)(const wchar_t*)>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"WebView2Loader.dll"), "zentlow_test_post_web_message")));
-    ASSERT_NE(post, nullptr);
-    post(L"{\"event\":\"assistant_ready\"}");
+    webview2.post(L"{\"event\":\"assistant_ready\"}");
     EXPECT_TRUE(hosting.page_ready());
     hosting.show_assistant_window();
     EXPECT_TRUE(hosting.is_assistant_window_visible());
@@ -203,13 +172,11 @@ TEST_F(WindowsUi, WithARuntimeThePageLoadsInTheBrowserControl) {
       "close",
   };
   std::vector<std::string> seen;
-  for (const std::string& line : lines_of(record)) {
+  for (const std::string& line : webview2.records()) {
     // Sizes and focus follow the window; the order of the rest is the host's protocol.
     if (line.rfind("bounds ", 0) != 0 && line.rfind("scale ", 0) != 0 && line != "focus") seen.push_back(line);
   }
   EXPECT_EQ(seen, expected);
-  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_VERSION", nullptr);
-  DeleteFileW(to_wide(record).c_str());
 }
 
 TEST_F(WindowsUi, AnInstallerThatCannotStartEndsInTheFailedState) {
@@ -224,7 +191,7 @@ TEST_F(WindowsUi, AnInstallerThatCannotStartEndsInTheFailedState) {
   EXPECT_FALSE(shown(IDC_PANEL_PRIMARY_BUTTON));
   EXPECT_EQ(text(IDC_PANEL_DISMISS_BUTTON), "Close");
 
-  ASSERT_TRUE(pump(10000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
+  ASSERT_TRUE(pump_messages(10000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
   EXPECT_EQ(text(IDC_PANEL_TITLE), "The WebView2 download didn't finish");
   const std::string detail = text(IDC_PANEL_DETAIL);
   EXPECT_EQ(detail.rfind("The installer couldn't be started (Windows error ", 0), 0u) << detail;
@@ -240,7 +207,7 @@ TEST_F(WindowsUi, AnInstallerExitCodeIsReportedWithTheTrackingSentence) {
   sign_in();
   ui_.show_assistant_window();
   PostMessageW(ui_.assistant_window(), webview2_installer_finished, 1, 0x80070005);
-  ASSERT_TRUE(pump(5000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
+  ASSERT_TRUE(pump_messages(5000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
   EXPECT_EQ(text(IDC_PANEL_DETAIL), "Installer code 0x80070005. Zentlow is still tracking your time as usual.");
   EXPECT_FALSE(shown(IDC_PANEL_SIGN_IN_LINK));
   EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: bootstrapper failed with code 0x80070005"));
@@ -376,7 +343,7 @@ TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
   const COLORREF title = RGB(0, 51, 153);
   std::set<COLORREF> colours;
   std::set<COLORREF> title_colours;
-  const bool drawn = pump(10000, [&] {
+  const bool drawn = pump_messages(10000, [&] {
     const screen_capture capture(ui_.assistant_window());
     colours = capture.colours(area_of(ui_.assistant_window()));
     title_colours = capture.colours(area_of(item(IDC_PANEL_TITLE)));
