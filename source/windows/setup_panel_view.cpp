@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "ui/assistant_window_geometry.h"
 #include "windows/resource_ids.h"
@@ -50,6 +51,22 @@ void set_control(HWND window, int id, const std::string& text) {
   ShowWindow(control, text.empty() ? SW_HIDE : SW_SHOWNA);
 }
 
+// The height of `control`'s text wrapped to `width` pixels in `font`; 0 when it has none.
+int wrapped_text_height(HWND control, HFONT font, int width) {
+  const int length = GetWindowTextLengthW(control);
+  if (length == 0) return 0;
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(control, text.data(), length + 1);
+  // A memory device context: the control's own is its parent's (CS_PARENTDC).
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  RECT bounds{0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), length, &bounds, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return bounds.bottom;
+}
+
 constexpr std::initializer_list<int> panel_controls = {
     IDC_PANEL_ICON,          IDC_PANEL_TITLE,        IDC_PANEL_BODY,
     IDC_PANEL_DETAIL,        IDC_PANEL_PROGRESS,     IDC_PANEL_DOWNLOAD_LINK,
@@ -90,6 +107,9 @@ void setup_panel_view::hide(HWND window) {
 void setup_panel_view::layout(HWND window) {
   const UINT dpi = window_dpi(window);
   make_fonts(dpi);
+  for (const int id : panel_controls) {
+    SendMessageW(GetDlgItem(window, id), WM_SETFONT, reinterpret_cast<WPARAM>(font_of(id)), FALSE);
+  }
   RECT client{};
   GetClientRect(window, &client);
   const auto at = [dpi](int value) { return scaled(value, dpi); };
@@ -99,14 +119,17 @@ void setup_panel_view::layout(HWND window) {
   const int margin = at(21);
   const int text_x = margin + at(32) + at(16);
   const int text_width = client.right - text_x - margin;
-  const int title_bottom = margin + at(52);
+  // Each text takes the lines it needs, so that none is cut off whatever font the system has.
+  const auto text_height = [&](int id) { return wrapped_text_height(GetDlgItem(window, id), font_of(id), text_width); };
+  const int title_bottom = margin + text_height(IDC_PANEL_TITLE);
   const int body_top = title_bottom + at(6);
-  const int detail_top = body_top + at(64) + at(8);
-  const int detail_bottom = detail_top + at(36);
+  const int detail_top = body_top + text_height(IDC_PANEL_BODY) + at(8);
+  const int detail_height = text_height(IDC_PANEL_DETAIL);
+  const int detail_bottom = detail_top + detail_height;
   place(IDC_PANEL_ICON, margin, margin, at(36), at(36));
-  place(IDC_PANEL_TITLE, text_x, margin, text_width, at(52));
-  place(IDC_PANEL_BODY, text_x, body_top, text_width, at(64));
-  place(IDC_PANEL_DETAIL, text_x, detail_top, text_width, at(36));
+  place(IDC_PANEL_TITLE, text_x, margin, text_width, title_bottom - margin);
+  place(IDC_PANEL_BODY, text_x, body_top, text_width, detail_top - at(8) - body_top);
+  place(IDC_PANEL_DETAIL, text_x, detail_top, text_width, detail_height);
   place(IDC_PANEL_PROGRESS, text_x, detail_top + at(4), text_width, at(14));
   place(IDC_PANEL_DOWNLOAD_LINK, text_x, detail_bottom + at(6), text_width, at(18));
 
@@ -120,15 +143,13 @@ void setup_panel_view::layout(HWND window) {
   place(IDC_PANEL_PRIMARY_BUTTON, primary_x, button_top, button_width, button_height);
   place(IDC_PANEL_SIGN_IN_LINK, margin, footer_top + (at(footer_height) - at(18)) / 2,
         primary_x - at(8) - margin, at(18));
-
-  for (const int id : panel_controls) {
-    const HFONT font = id == IDC_PANEL_TITLE ? title_font_
-                       : (id == IDC_PANEL_DOWNLOAD_LINK || id == IDC_PANEL_SIGN_IN_LINK)
-                           ? link_font_
-                           : text_font_;
-    SendMessageW(GetDlgItem(window, id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  }
   InvalidateRect(window, nullptr, TRUE);
+}
+
+HFONT setup_panel_view::font_of(int id) const {
+  if (id == IDC_PANEL_TITLE) return title_font_;
+  if (id == IDC_PANEL_DOWNLOAD_LINK || id == IDC_PANEL_SIGN_IN_LINK) return link_font_;
+  return text_font_;
 }
 
 void setup_panel_view::set_dark_mode(bool dark) {

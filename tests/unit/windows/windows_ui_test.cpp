@@ -330,7 +330,7 @@ class screen_capture {
   HBITMAP picture_ = nullptr;
 };
 
-// The panel's background, its footer and its title text reach the screen.
+// The panel's background, its footer, its title and its body text reach the screen.
 TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
   ui_.show_assistant_window();
   const auto area_of = [](HWND window) {
@@ -341,17 +341,25 @@ TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
   const COLORREF background = RGB(253, 253, 253);
   const COLORREF footer = RGB(240, 240, 240);
   const COLORREF title = RGB(0, 51, 153);
+  const COLORREF body = RGB(26, 26, 26);
   std::set<COLORREF> colours;
   std::set<COLORREF> title_colours;
+  std::set<COLORREF> body_colours;
   const bool drawn = pump_messages(10000, [&] {
     const screen_capture capture(ui_.assistant_window());
     colours = capture.colours(area_of(ui_.assistant_window()));
     title_colours = capture.colours(area_of(item(IDC_PANEL_TITLE)));
-    return colours.count(background) && colours.count(footer) && title_colours.count(title);
+    body_colours = capture.colours(area_of(item(IDC_PANEL_BODY)));
+    if (!colours.count(background) || !colours.count(footer) || !title_colours.count(title) ||
+        !body_colours.count(body)) {
+      return false;
+    }
+    // For a look by eye: ZENTLOW_SCREENSHOT names a Windows path for a bitmap file.
+    if (const char* path = std::getenv("ZENTLOW_SCREENSHOT")) capture.save_bitmap(path);
+    return true;
   });
-  // For a look by eye: ZENTLOW_SCREENSHOT names a Windows path for a bitmap file.
-  if (const char* path = std::getenv("ZENTLOW_SCREENSHOT")) screen_capture(ui_.assistant_window()).save_bitmap(path);
-  EXPECT_TRUE(drawn) << colours.size() << " colours, " << title_colours.size() << " in the title";
+  EXPECT_TRUE(drawn) << colours.size() << " colours, " << title_colours.size() << " in the title, "
+                     << body_colours.size() << " in the body";
   EXPECT_GT(colours.size(), 8u);
 }
 
