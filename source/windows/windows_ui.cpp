@@ -214,6 +214,7 @@ INT_PTR windows_ui::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
       } else {
         position_assistant_window(page_width_or_default(), page_height_or_default());
       }
+      webview_.fit(window_);
       return TRUE;
     }
     case WM_COMMAND:

@@ -249,6 +249,45 @@ TEST_F(WindowsAssistantPage, AFailedPingRefreshesThePageOrShowsTheLoadErrorPage)
   EXPECT_TRUE(debug_log_has("192:[windows_ui]ASSISTANT: showing load error page"));
 }
 
+TEST_F(WindowsAssistantPage, ARefreshFromTheTrayThatFailsShowsTheLoadErrorPage) {
+  struct refresh_case {
+    bool refresh_succeeds;
+    const char* log_line;
+    bool error_page;
+  };
+  const refresh_case cases[] = {{true, "64:[windows_ui::assistant] refresh assistant: 1", false},
+                                {false, "64:[windows_ui::assistant] refresh assistant: 0", true}};
+  show_ready_page();
+  for (const refresh_case& test : cases) {
+    SCOPED_TRACE(test.log_line);
+    cache_->refresh_succeeds = test.refresh_succeeds;
+    webview2_.clear_records();
+    SendMessageW(ui_.assistant_window(), WM_COMMAND, MAKEWPARAM(ID_TRAY_REFRESH_ASSISTANT, 0), 0);
+    EXPECT_TRUE(debug_log_has(test.log_line));
+    const std::vector<std::string> lines = webview2_.records();
+    EXPECT_EQ(position_of(lines, "navigate to string ") < lines.size(), test.error_page);
+  }
+}
+
+// Moved to a monitor of another scale, the window takes the place the system suggests and the
+// browser control fills it again.
+TEST_F(WindowsAssistantPage, ADpiChangeMovesTheWindowAndRefitsTheControl) {
+  show_ready_page();
+  HWND window = ui_.assistant_window();
+  RECT suggested{40, 30, 40 + 380, 30 + 290};
+  webview2_.clear_records();
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(frame.left, suggested.left);
+  EXPECT_EQ(frame.top, suggested.top);
+  EXPECT_EQ(frame.right, suggested.right);
+  EXPECT_EQ(frame.bottom, suggested.bottom);
+  const SIZE client = client_size();
+  EXPECT_TRUE(webview2_.recorded("bounds " + std::to_string(client.cx) + "x" + std::to_string(client.cy)));
+  EXPECT_TRUE(webview2_.recorded("scale 100"));
+}
+
 TEST_F(WindowsAssistantPage, TheFirstShowReloadsThePageAndRefreshesItWhenSignedIn) {
   struct first_show_case {
     const char* name;
