@@ -22,7 +22,7 @@ std::string hr_text(HRESULT result) { return hex_code(static_cast<std::uint32_t>
 constexpr const char* load_error_page =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
     "<meta name=\"viewport\" content=\"width=device-width\"></head>"
-    "<body style=\"font-family:sans-serif;color:#444;text-align:center;padding-top:50px\">"
+    "<body style=\"font-family:system-ui,sans-serif;color:#444;text-align:center;padding-top:50px\">"
     "<h2>Unable to download Assistant content</h2>"
     "<p>Please check your internet connection and try again.</p></body></html>";
 

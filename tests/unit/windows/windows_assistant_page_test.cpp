@@ -314,7 +314,8 @@ TEST_F(WindowsAssistantPage, TheFirstShowReloadsThePageAndRefreshesItWhenSignedI
     EXPECT_TRUE(webview2_.recorded("execute location.reload();"));
     // The refresh runs on a thread of its own and reports back through the window.
     EXPECT_TRUE(pump_messages(5000, [&] { return debug_log_has(test.log_line); }));
-    const bool error_page_shown = pump_messages(300, [&] {
+    // Waits long for the error page that should come, briefly for one that should not.
+    const bool error_page_shown = pump_messages(test.error_page ? 5000 : 300, [&] {
       const std::vector<std::string> lines = webview2_.records();
       return position_of(lines, "navigate to string ") < lines.size();
     });
