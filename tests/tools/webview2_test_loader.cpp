@@ -4,7 +4,9 @@
 // With it, the environment, controller and web view are recorders: each call the client makes
 // is appended as a line to the file ZENTLOW_TEST_WEBVIEW2_LOG names, and completions run at once.
 // zentlow_test_post_web_message lets a test play the page posting a message, and
-// zentlow_test_answer_ping what the page answers to the host's ping. ZENTLOW_TEST_WEBVIEW2_FAILURE
+// zentlow_test_answer_ping what the page answers to the host's ping, and
+// zentlow_test_hold_document_scripts keep the registrations of document scripts outstanding
+// until it is called again with false. ZENTLOW_TEST_WEBVIEW2_FAILURE
 // makes the start fail: "environment" at once, "controller" when the controller is due.
 #include <windows.h>
 #include <objbase.h>
@@ -13,6 +15,8 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "windows/webview2_interfaces.h"
 
@@ -51,6 +55,10 @@ bool start_fails_at(const wchar_t* stage) { return environment_text(L"ZENTLOW_TE
 
 // The page's answer to "ZEV.client.ping()" as JSON; empty: the script fails.
 std::wstring ping_answer = L"\"pong\"";
+
+// Registrations whose completion the test holds back, with the identifiers they will get.
+bool hold_document_scripts = false;
+std::vector<std::pair<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*, std::wstring>> held_scripts;
 
 ICoreWebView2WebMessageReceivedEventHandler* web_message_handler = nullptr;
 ICoreWebView2NavigationCompletedEventHandler* navigation_handler = nullptr;
@@ -130,7 +138,12 @@ struct fake_webview final : ICoreWebView2 {
       LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
     const std::wstring id = L"script-" + std::to_wstring(++scripts_);
     record(L"document script " + id + L" " + std::wstring(script).substr(0, 40));
-    handler->Invoke(S_OK, id.c_str());
+    if (hold_document_scripts) {
+      handler->AddRef();
+      held_scripts.emplace_back(handler, id);
+    } else {
+      handler->Invoke(S_OK, id.c_str());
+    }
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) override {
@@ -262,3 +275,13 @@ extern "C" __declspec(dllexport) void zentlow_test_post_web_message(const wchar_
 }
 
 extern "C" __declspec(dllexport) void zentlow_test_answer_ping(const wchar_t* json) { ping_answer = json; }
+
+extern "C" __declspec(dllexport) void zentlow_test_hold_document_scripts(BOOL hold) {
+  hold_document_scripts = hold;
+  if (hold) return;
+  record(L"document scripts registered");
+  for (const auto& [handler, id] : std::exchange(held_scripts, {})) {
+    handler->Invoke(S_OK, id.c_str());
+    handler->Release();
+  }
+}

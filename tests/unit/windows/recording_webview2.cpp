@@ -15,10 +15,11 @@ namespace {
 
 using page_call = void (*)(const wchar_t*);
 
-// One of the loader's calls for the test; the client has loaded it by the time the page plays.
-page_call loader_function(const char* name) {
+// One of the loader's calls for the test; the client loads the loader when it is made.
+template <typename Function>
+Function loader_function(const char* name) {
   const auto function =
-      reinterpret_cast<page_call>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"WebView2Loader.dll"), name)));
+      reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"WebView2Loader.dll"), name)));
   if (!function) ADD_FAILURE() << "the client has not loaded the recording WebView2 loader";
   return function;
 }
@@ -57,11 +58,15 @@ bool recording_webview2::recorded(const std::string& line) const {
 void recording_webview2::clear_records() const { DeleteFileW(to_wide(record_).c_str()); }
 
 void recording_webview2::post(const std::wstring& json) const {
-  if (const page_call post = loader_function("zentlow_test_post_web_message")) post(json.c_str());
+  if (const page_call post = loader_function<page_call>("zentlow_test_post_web_message")) post(json.c_str());
 }
 
 void recording_webview2::answer_ping(const std::wstring& json) const {
-  if (const page_call answer = loader_function("zentlow_test_answer_ping")) answer(json.c_str());
+  if (const page_call answer = loader_function<page_call>("zentlow_test_answer_ping")) answer(json.c_str());
+}
+
+void recording_webview2::hold_document_scripts(bool hold) const {
+  if (const auto hold_call = loader_function<void (*)(BOOL)>("zentlow_test_hold_document_scripts")) hold_call(hold);
 }
 
 bool pump_messages(int milliseconds, const std::function<bool()>& done) {

@@ -26,6 +26,9 @@ class recording_webview2 {
   void post(const std::wstring& json) const;
   // What the page answers to the host's ping, as JSON; empty makes the script fail.
   void answer_ping(const std::wstring& json) const;
+  // Keeps document-script registrations outstanding until called with false, which completes
+  // them (recorded as "document scripts registered").
+  void hold_document_scripts(bool hold) const;
 
  private:
   const std::string record_;

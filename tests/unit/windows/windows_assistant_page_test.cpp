@@ -95,12 +95,25 @@ std::size_t position_of(const std::vector<std::string>& lines, const std::string
 
 TEST_F(WindowsAssistantPage, TheHostKeyIsInPlaceBeforeAnyDocumentLoads) {
   settings_.data_key = "first";
+  // The page is not navigated to while the key's registration is outstanding, not even when
+  // it is asked for...
+  webview2_.hold_document_scripts(true);
   ui_.InitInstance();
+  ui_.reload_assistant_window();
   std::vector<std::string> lines = webview2_.records();
-  const std::size_t key = position_of(lines, "document script script-2 (function(){var hostKey=\"first\"");
+  EXPECT_LT(position_of(lines, "document script script-2 (function(){var hostKey=\"first\""), lines.size());
+  EXPECT_EQ(position_of(lines, "navigate file:///"), lines.size());
+  EXPECT_FALSE(debug_log_mentions("NavigationCompleted"));
+  // ...but once as soon as it is done.
+  webview2_.hold_document_scripts(false);
+  lines = webview2_.records();
   const std::size_t navigation = position_of(lines, "navigate file:///");
   ASSERT_LT(navigation, lines.size());
-  EXPECT_LT(key, navigation);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.rfind("navigate file:///", 0) == 0; }),
+            1);
+  EXPECT_LT(position_of(lines, "document scripts registered"), navigation);
+  EXPECT_TRUE(debug_log_has("64:[windows_ui]ASSISTANT: key injection script registered"));
 
   // A new key replaces the old script before the next document.
   webview2_.clear_records();
