@@ -107,6 +107,10 @@ void assistant_webview::fit(HWND window) {
   }
 }
 
+void assistant_webview::resize(int width, int height) {
+  if (controller_) controller_->put_Bounds({0, 0, width, height});
+}
+
 void assistant_webview::set_background(COLORREF colour) {
   if (controller2_) controller2_->put_DefaultBackgroundColor({255, GetRValue(colour), GetGValue(colour), GetBValue(colour)});
 }

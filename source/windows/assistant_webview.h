@@ -38,6 +38,8 @@ class assistant_webview {
 
   void enable_scripts_and_messages();
   void fit(HWND window);
+  // The control alone takes `width` x `height` device pixels, ahead of its window.
+  void resize(int width, int height);
   void set_background(COLORREF colour);
   void set_visible(bool visible);
   void move_focus();

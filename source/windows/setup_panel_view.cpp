@@ -3,9 +3,10 @@
 #include <commctrl.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "ui/assistant_window_geometry.h"
-#include "windows/assistant_dialog.h"
+#include "windows/resource_ids.h"
 #include "windows/wide_text.h"
 #include "windows/windows_ui_log.h"
 
@@ -29,7 +30,6 @@ constexpr colour_pair detail_colour{RGB(160, 160, 160), RGB(90, 90, 90)};
 constexpr colour_pair link_colour{RGB(100, 160, 255), RGB(0, 103, 192)};
 
 constexpr int footer_height = 58;
-constexpr int program_icon_id = 108;
 
 int scaled(int value, UINT dpi) { return page_to_device(value, dpi); }
 
@@ -51,10 +51,26 @@ void set_control(HWND window, int id, const std::string& text) {
   ShowWindow(control, text.empty() ? SW_HIDE : SW_SHOWNA);
 }
 
+// The height of `control`'s text wrapped to `width` pixels in `font`; 0 when it has none.
+int wrapped_text_height(HWND control, HFONT font, int width) {
+  const int length = GetWindowTextLengthW(control);
+  if (length == 0) return 0;
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(control, text.data(), length + 1);
+  // A memory device context: the control's own is its parent's (CS_PARENTDC).
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  RECT bounds{0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), length, &bounds, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return bounds.bottom;
+}
+
 constexpr std::initializer_list<int> panel_controls = {
-    assistant_control::icon,          assistant_control::title,          assistant_control::body,
-    assistant_control::detail,        assistant_control::progress,       assistant_control::manual_download_link,
-    assistant_control::sign_in_link, assistant_control::primary_button, assistant_control::dismiss_button};
+    IDC_PANEL_ICON,          IDC_PANEL_TITLE,        IDC_PANEL_BODY,
+    IDC_PANEL_DETAIL,        IDC_PANEL_PROGRESS,     IDC_PANEL_DOWNLOAD_LINK,
+    IDC_PANEL_SIGN_IN_LINK, IDC_PANEL_PRIMARY_BUTTON, IDC_PANEL_DISMISS_BUTTON};
 
 }  // namespace
 
@@ -63,34 +79,37 @@ setup_panel_view::~setup_panel_view() { release(); }
 void setup_panel_view::show(HWND window, const setup_panel_texts& texts) {
   const UINT dpi = window_dpi(window);
   make_fonts(dpi);
-  set_control(window, assistant_control::title, texts.title);
-  set_control(window, assistant_control::body, texts.body);
-  set_control(window, assistant_control::detail, texts.detail);
-  set_control(window, assistant_control::manual_download_link, texts.manual_download_link);
-  set_control(window, assistant_control::sign_in_link, texts.sign_in_link);
-  set_control(window, assistant_control::primary_button, texts.primary_button);
-  set_control(window, assistant_control::dismiss_button, texts.dismiss_button);
+  set_control(window, IDC_PANEL_TITLE, texts.title);
+  set_control(window, IDC_PANEL_BODY, texts.body);
+  set_control(window, IDC_PANEL_DETAIL, texts.detail);
+  set_control(window, IDC_PANEL_DOWNLOAD_LINK, texts.manual_download_link);
+  set_control(window, IDC_PANEL_SIGN_IN_LINK, texts.sign_in_link);
+  set_control(window, IDC_PANEL_PRIMARY_BUTTON, texts.primary_button);
+  set_control(window, IDC_PANEL_DISMISS_BUTTON, texts.dismiss_button);
   set_icon(window, texts.error_icon, dpi);
 
-  HWND progress = GetDlgItem(window, assistant_control::progress);
+  HWND progress = GetDlgItem(window, IDC_PANEL_PROGRESS);
   SendMessageW(progress, PBM_SETMARQUEE, texts.marquee, 30);
   ShowWindow(progress, texts.marquee ? SW_SHOWNA : SW_HIDE);
 
   const int default_button =
-      texts.primary_button.empty() ? assistant_control::dismiss_button : assistant_control::primary_button;
+      texts.primary_button.empty() ? IDC_PANEL_DISMISS_BUTTON : IDC_PANEL_PRIMARY_BUTTON;
   SendMessageW(window, DM_SETDEFID, default_button, 0);
   SetFocus(GetDlgItem(window, default_button));
   layout(window);
 }
 
 void setup_panel_view::hide(HWND window) {
-  SendMessageW(GetDlgItem(window, assistant_control::progress), PBM_SETMARQUEE, FALSE, 0);
+  SendMessageW(GetDlgItem(window, IDC_PANEL_PROGRESS), PBM_SETMARQUEE, FALSE, 0);
   for (const int id : panel_controls) ShowWindow(GetDlgItem(window, id), SW_HIDE);
 }
 
 void setup_panel_view::layout(HWND window) {
   const UINT dpi = window_dpi(window);
   make_fonts(dpi);
+  for (const int id : panel_controls) {
+    SendMessageW(GetDlgItem(window, id), WM_SETFONT, reinterpret_cast<WPARAM>(font_of(id)), FALSE);
+  }
   RECT client{};
   GetClientRect(window, &client);
   const auto at = [dpi](int value) { return scaled(value, dpi); };
@@ -100,16 +119,19 @@ void setup_panel_view::layout(HWND window) {
   const int margin = at(21);
   const int text_x = margin + at(32) + at(16);
   const int text_width = client.right - text_x - margin;
-  const int title_bottom = margin + at(52);
+  // Each text takes the lines it needs, so that none is cut off whatever font the system has.
+  const auto text_height = [&](int id) { return wrapped_text_height(GetDlgItem(window, id), font_of(id), text_width); };
+  const int title_bottom = margin + text_height(IDC_PANEL_TITLE);
   const int body_top = title_bottom + at(6);
-  const int detail_top = body_top + at(64) + at(8);
-  const int detail_bottom = detail_top + at(36);
-  place(assistant_control::icon, margin, margin, at(36), at(36));
-  place(assistant_control::title, text_x, margin, text_width, at(52));
-  place(assistant_control::body, text_x, body_top, text_width, at(64));
-  place(assistant_control::detail, text_x, detail_top, text_width, at(36));
-  place(assistant_control::progress, text_x, detail_top + at(4), text_width, at(14));
-  place(assistant_control::manual_download_link, text_x, detail_bottom + at(6), text_width, at(18));
+  const int detail_top = body_top + text_height(IDC_PANEL_BODY) + at(8);
+  const int detail_height = text_height(IDC_PANEL_DETAIL);
+  const int detail_bottom = detail_top + detail_height;
+  place(IDC_PANEL_ICON, margin, margin, at(36), at(36));
+  place(IDC_PANEL_TITLE, text_x, margin, text_width, title_bottom - margin);
+  place(IDC_PANEL_BODY, text_x, body_top, text_width, detail_top - at(8) - body_top);
+  place(IDC_PANEL_DETAIL, text_x, detail_top, text_width, detail_height);
+  place(IDC_PANEL_PROGRESS, text_x, detail_top + at(4), text_width, at(14));
+  place(IDC_PANEL_DOWNLOAD_LINK, text_x, detail_bottom + at(6), text_width, at(18));
 
   const int footer_top = client.bottom - at(footer_height);
   const int button_width = at(120);
@@ -117,19 +139,17 @@ void setup_panel_view::layout(HWND window) {
   const int button_top = footer_top + (at(footer_height) - button_height) / 2;
   const int dismiss_x = client.right - margin - button_width;
   const int primary_x = dismiss_x - at(8) - button_width;
-  place(assistant_control::dismiss_button, dismiss_x, button_top, button_width, button_height);
-  place(assistant_control::primary_button, primary_x, button_top, button_width, button_height);
-  place(assistant_control::sign_in_link, margin, footer_top + (at(footer_height) - at(18)) / 2,
+  place(IDC_PANEL_DISMISS_BUTTON, dismiss_x, button_top, button_width, button_height);
+  place(IDC_PANEL_PRIMARY_BUTTON, primary_x, button_top, button_width, button_height);
+  place(IDC_PANEL_SIGN_IN_LINK, margin, footer_top + (at(footer_height) - at(18)) / 2,
         primary_x - at(8) - margin, at(18));
-
-  for (const int id : panel_controls) {
-    const HFONT font = id == assistant_control::title ? title_font_
-                       : (id == assistant_control::manual_download_link || id == assistant_control::sign_in_link)
-                           ? link_font_
-                           : text_font_;
-    SendMessageW(GetDlgItem(window, id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  }
   InvalidateRect(window, nullptr, TRUE);
+}
+
+HFONT setup_panel_view::font_of(int id) const {
+  if (id == IDC_PANEL_TITLE) return title_font_;
+  if (id == IDC_PANEL_DOWNLOAD_LINK || id == IDC_PANEL_SIGN_IN_LINK) return link_font_;
+  return text_font_;
 }
 
 void setup_panel_view::set_dark_mode(bool dark) {
@@ -145,14 +165,14 @@ HBRUSH setup_panel_view::background() {
 
 HBRUSH setup_panel_view::static_colour(HWND control, HDC dc) {
   const int id = GetDlgCtrlID(control);
-  const colour_pair text = id == assistant_control::title                                          ? title_colour
-                           : id == assistant_control::detail                                       ? detail_colour
-                           : (id == assistant_control::manual_download_link || id == assistant_control::sign_in_link)
+  const colour_pair text = id == IDC_PANEL_TITLE                                          ? title_colour
+                           : id == IDC_PANEL_DETAIL                                       ? detail_colour
+                           : (id == IDC_PANEL_DOWNLOAD_LINK || id == IDC_PANEL_SIGN_IN_LINK)
                                ? link_colour
                                : body_colour;
   SetTextColor(dc, text.in(dark_));
   SetBkMode(dc, TRANSPARENT);
-  if (id != assistant_control::sign_in_link) return background();
+  if (id != IDC_PANEL_SIGN_IN_LINK) return background();
   if (!footer_) footer_ = CreateSolidBrush(footer_colour.in(dark_));
   return footer_;
 }
@@ -197,13 +217,13 @@ void setup_panel_view::make_fonts(UINT dpi) {
 void setup_panel_view::set_icon(HWND window, bool error_icon, UINT dpi) {
   const int size = scaled(32, dpi);
   HICON own = error_icon ? nullptr
-                         : static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(program_icon_id),
+                         : static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZENTLOW),
                                                          IMAGE_ICON, size, size, 0));
   // A program without its icon resource shows the system's application icon instead.
   HICON shown = own ? own
                     : static_cast<HICON>(LoadImageW(nullptr, error_icon ? IDI_ERROR : IDI_APPLICATION, IMAGE_ICON,
                                                     size, size, LR_SHARED));
-  HWND control = GetDlgItem(window, assistant_control::icon);
+  HWND control = GetDlgItem(window, IDC_PANEL_ICON);
   SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(shown), 0);
   ShowWindow(control, SW_SHOWNA);
   if (icon_) DestroyIcon(icon_);

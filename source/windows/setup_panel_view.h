@@ -33,6 +33,7 @@ class setup_panel_view {
 
  private:
   void make_fonts(UINT dpi);
+  HFONT font_of(int id) const;
   void set_icon(HWND window, bool error_icon, UINT dpi);
 
   bool dark_ = false;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "config/config.h"
@@ -13,8 +14,9 @@
 #include "ui/assistant_window_geometry.h"
 #include "ui/host_scripts.h"
 #include "ui/web_page_addresses.h"
-#include "windows/assistant_dialog.h"
 #include "windows/dark_title_bar.h"
+#include "windows/first_show_refresh.h"
+#include "windows/resource_ids.h"
 #include "windows/webview2_installer_run.h"
 #include "windows/wide_text.h"
 #include "windows/windows_error_text.h"
@@ -24,17 +26,9 @@ namespace zt {
 
 namespace {
 
-namespace tray_command {
-constexpr int refresh_assistant = 40023;
-constexpr int open_troubleshooting = 40025;
-constexpr int log_in_or_out = 40026;
-constexpr int quit = 40002;
-}  // namespace tray_command
-
 constexpr int setup_panel_width = 460;
 constexpr int setup_panel_height = 300;
 constexpr int work_area_margin = 20;
-constexpr int program_icon_id = 108;
 constexpr const char* webview2_download_page = "https://developer.microsoft.com/microsoft-edge/webview2/";
 
 screen_rect work_area_of(HWND window) {
@@ -58,8 +52,16 @@ SIZE window_size_for_page(HWND window, int page_width, int page_height) {
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+// The client area of a `width` x `height` window, frame excluded.
+SIZE client_size_of_frame(HWND window, int width, int height) {
+  RECT frame{};
+  AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), window_dpi(window));
+  return {std::max(1L, width - (frame.right - frame.left)), std::max(1L, height - (frame.bottom - frame.top))};
+}
+
 bool is_panel_link(int id) {
-  return id == assistant_control::manual_download_link || id == assistant_control::sign_in_link;
+  return id == IDC_PANEL_DOWNLOAD_LINK || id == IDC_PANEL_SIGN_IN_LINK;
 }
 
 }  // namespace
@@ -99,7 +101,8 @@ void windows_ui::InitInstance() {
 }
 
 bool windows_ui::create_window() {
-  return create_assistant_dialog(instance_, dialog_procedure, reinterpret_cast<LPARAM>(this)) != nullptr;
+  return CreateDialogParamW(instance_, MAKEINTRESOURCEW(IDD_ASSISTANT), nullptr, dialog_procedure,
+                            reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
 int windows_ui::run_message_loop() {
@@ -162,7 +165,7 @@ void windows_ui::on_init_dialog(HWND window) {
   set_assistant_dark_mode(dark_mode_);
   log_ui("[windows_ui]ASSISTANT: init assistant dialog");
   for (const WPARAM size : {ICON_BIG, ICON_SMALL}) {
-    HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(program_icon_id));
+    HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(IDI_ZENTLOW));
     SendMessageW(window, WM_SETICON, size, reinterpret_cast<LPARAM>(icon ? icon : LoadIconW(nullptr, IDI_APPLICATION)));
   }
   create_webview_environment();
@@ -205,6 +208,7 @@ INT_PTR windows_ui::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
       } else {
         position_assistant_window(page_width_or_default(), page_height_or_default());
       }
+      webview_.fit(window_);
       return TRUE;
     }
     case WM_COMMAND:
@@ -226,6 +230,14 @@ INT_PTR windows_ui::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
       panel_.paint_footer(window_, reinterpret_cast<HDC>(wparam));
       SetWindowLongPtrW(window_, DWLP_MSGRESULT, TRUE);
       return TRUE;
+    case WM_TIMER:
+      if (wparam != pending_window_size::fallback_timer) return FALSE;
+      log_ui("[windows_ui:assistant] resize ack timed out, committing pending size");
+      commit_pending_size();
+      return TRUE;
+    case show_load_error_page_message:
+      show_load_error_page();
+      return TRUE;
     case webview2_installer_finished:
       on_installer_finished(wparam != 0, static_cast<std::uint32_t>(lparam));
       return TRUE;
@@ -239,22 +251,22 @@ INT_PTR windows_ui::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
 
 bool windows_ui::on_command(int id, int notification) {
   switch (id) {
-    case tray_command::refresh_assistant: {
-      const bool refreshed = services().refresh_page_cache && services().refresh_page_cache();
+    case ID_TRAY_REFRESH_ASSISTANT: {
+      const bool refreshed = refresh_page_cache_or_show_load_error();
       log_ui(std::string("[windows_ui::assistant] refresh assistant: ") + (refreshed ? "1" : "0"));
       return true;
     }
-    case tray_command::open_troubleshooting:
+    case ID_TRAY_OPEN_TROUBLESHOOTING:
       show_help_window();
       return true;
-    case tray_command::log_in_or_out:
+    case ID_TRAY_LOG_OUT:
       if (settings().is_activated()) {
         on_sign_out();
       } else {
         show_setup_window();
       }
       return true;
-    case tray_command::quit:
+    case ID_TRAY_QUIT:
       quit();
       return true;
     default:
@@ -262,13 +274,13 @@ bool windows_ui::on_command(int id, int notification) {
   }
   if (notification != BN_CLICKED) return false;  // STN_CLICKED of the links has the same value
   switch (id) {
-    case assistant_control::manual_download_link:
+    case IDC_PANEL_DOWNLOAD_LINK:
       ux_open_url(webview2_download_page);
       return true;
-    case assistant_control::sign_in_link:
+    case IDC_PANEL_SIGN_IN_LINK:
       ux_open_url(activation_page_url(settings().url.get()));
       return true;
-    case assistant_control::primary_button:
+    case IDC_PANEL_PRIMARY_BUTTON:
       if (panel_state_ == setup_panel_state::start_failed) {
         show_setup_panel(setup_panel_state::starting, "", true);
         create_webview_environment();
@@ -277,7 +289,7 @@ bool windows_ui::on_command(int id, int notification) {
         run_webview2_installer();
       }
       return true;
-    case assistant_control::dismiss_button:
+    case IDC_PANEL_DISMISS_BUTTON:
       log_ui("[windows_ui]ASSISTANT: panel dismissed");
       SendMessageW(window_, WM_CLOSE, 0, 0);
       return true;
@@ -300,6 +312,7 @@ bool windows_ui::window_is_valid() {
 }
 
 void windows_ui::forget_window() {
+  pending_size_.cancel(window_);
   window_ = nullptr;
   active_dialog_ = nullptr;
   webview_.close();
@@ -479,10 +492,28 @@ void windows_ui::apply_assistant_window_size(int page_width, int page_height) {
   const screen_rect fitted =
       fit_in_work_area({current.left, current.top, current.right, current.bottom}, size.cx, size.cy,
                        work_area_of(window_), page_to_device(work_area_margin, window_dpi(window_)));
-  SetWindowPos(window_, nullptr, fitted.left, fitted.top, fitted.width(), fitted.height(),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  pending_size_.cancel(window_);
+  const bool grows = fitted.width() > current.right - current.left || fitted.height() > current.bottom - current.top;
+  if (!grows || !webview_.ready()) {
+    commit_window_frame(fitted);
+    return;
+  }
+  const SIZE client = client_size_of_frame(window_, fitted.width(), fitted.height());
+  webview_.resize(client.cx, client.cy);
+  if (!pending_size_.wait_for(window_, fitted, client.cx, client.cy)) {
+    log_ui("[windows_ui:apply_assistant_window_size] could not arm resize fallback timer, committing immediately");
+    commit_window_frame(fitted);
+  }
+}
+
+void windows_ui::commit_window_frame(const screen_rect& frame) {
+  SetWindowPos(window_, nullptr, frame.left, frame.top, frame.width(), frame.height(), SWP_NOZORDER | SWP_NOACTIVATE);
   webview_.fit(window_);
   webview_.notify_parent_moved();
+}
+
+void windows_ui::commit_pending_size() {
+  if (const std::optional<screen_rect> frame = pending_size_.take(window_)) commit_window_frame(*frame);
 }
 
 void windows_ui::position_assistant_window(int page_width, int page_height) {

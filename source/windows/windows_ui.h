@@ -13,6 +13,7 @@
 #include "ui/setup_panel_texts.h"
 #include "windows/assistant_webview.h"
 #include "windows/help_dialog.h"
+#include "windows/pending_window_size.h"
 #include "windows/setup_panel_view.h"
 #include "windows/webview2_loader.h"
 
@@ -74,6 +75,9 @@ class windows_ui : public console_ui {
   void navigate_to_cached_page();
   void show_ready_page();
   void ping_webview();
+  void show_load_error_page();
+  // True when the page cache was refreshed.
+  bool refresh_page_cache_or_show_load_error();
   void runtime_missing(bool forced);
   void mark_initialized_without_page(const std::string& reason);
   void show_setup_panel(setup_panel_state state, const std::string& detail, bool bring_to_front);
@@ -81,6 +85,8 @@ class windows_ui : public console_ui {
   void run_webview2_installer();
   void on_installer_finished(bool ran, std::uint32_t code_or_error);
   void apply_assistant_window_size(int page_width, int page_height);
+  void commit_window_frame(const screen_rect& frame);
+  void commit_pending_size();
   void position_assistant_window(int page_width, int page_height);
   void apply_z_order();
   bool signed_in();
@@ -96,6 +102,7 @@ class windows_ui : public console_ui {
   std::atomic<bool> running_{false};
   int page_width_ = 0;
   int page_height_ = 0;
+  pending_window_size pending_size_;
   bool dark_mode_ = false;
   setup_panel_view panel_;
   setup_panel_state panel_state_ = setup_panel_state::page_shown;

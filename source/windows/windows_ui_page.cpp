@@ -1,11 +1,14 @@
 // The Assistant page in the window's browser control: starting the control, the host key and the
 // navigation that waits for it, scripts in both directions, and the page's health check.
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "config/config.h"
 #include "core/paths.h"
 #include "ui/assistant_page_events.h"
 #include "ui/host_scripts.h"
+#include "windows/first_show_refresh.h"
 #include "windows/windows_ui.h"
 #include "windows/windows_ui_log.h"
 
@@ -14,6 +17,22 @@ namespace zt {
 namespace {
 
 std::string hr_text(HRESULT result) { return hex_code(static_cast<std::uint32_t>(result)); }
+
+// Shown in place of the page when neither the cache nor the service can provide it.
+constexpr const char* load_error_page =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+    "<meta name=\"viewport\" content=\"width=device-width\"></head>"
+    "<body style=\"font-family:system-ui,sans-serif;color:#444;text-align:center;padding-top:50px\">"
+    "<h2>Unable to download Assistant content</h2>"
+    "<p>Please check your internet connection and try again.</p></body></html>";
+
+// An integer member of the page's message that fits an int; 0 when it is missing or anything else.
+int int_member(const nlohmann::json& message, const char* name) {
+  const auto member = message.find(name);
+  if (member == message.end() || !member->is_number_integer()) return 0;
+  const std::int64_t value = member->get<std::int64_t>();
+  return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int>(value);
+}
 
 }  // namespace
 
@@ -111,8 +130,12 @@ void windows_ui::on_web_message(const std::string& json) {
   log_ui_error("[windows_ui]ASSISTANT: WebMessageReceived");
   log_ui_error("[windows_ui]ASSISTANT: " + json);
   const nlohmann::json message = nlohmann::json::parse(json, nullptr, false);
-  // The window commits a size as soon as the page has laid itself out; here the size is already set.
-  if (message.is_object() && message.value("event", nlohmann::json()) == "resize_frame_ready") return;
+  if (message.is_object() && message.value("event", nlohmann::json()) == "resize_frame_ready") {
+    if (pending_size_.acknowledged_by(int_member(message, "width"), int_member(message, "height"))) {
+      commit_pending_size();
+    }
+    return;
+  }
   on_respond_to_webview_events(*this, json);
 }
 
@@ -146,6 +169,12 @@ void windows_ui::show_ready_page() {
   if (first_show_) {
     first_show_ = false;
     webview_.execute_script("location.reload();", [](HRESULT, const std::string&) {});
+    if (!signed_in()) {
+      write_debug_log("[windows_ui]ASSISTANT: skipping first-show refresh, client not authenticated",
+                      log_level::network | log_level::user_interface);
+    } else if (services().refresh_page_cache) {
+      start_first_show_refresh(services().refresh_page_cache, window_);
+    }
   }
   ping_webview();
   queue_java_script(show_assistant_script());
@@ -153,17 +182,38 @@ void windows_ui::show_ready_page() {
 
 void windows_ui::ping_webview() {
   log_ui("[windows_ui:ping_webview]ASSISTANT");
+  if (!webview_.ready()) {
+    log_ui("[windows_ui:ping_webview]ASSISTANT: _webViewWindow is null");
+    return;
+  }
   if (!page_ready()) return;
   const HRESULT issued = webview_.execute_script("ZEV.client.ping()", [this](HRESULT result, const std::string& answer) {
     log_ui("[windows_ui:ping_webview]ASSISTANT: hr " + hr_text(result) + " result " + answer);
     if (SUCCEEDED(result) && answer == "\"pong\"") return;
     log_ui_warning("[windows_ui:ping_webview]ASSISTANT: ping failed; refreshing the cached assistant");
     set_page_ready(false);
-    if (services().refresh_page_cache) services().refresh_page_cache();
+    refresh_page_cache_or_show_load_error();
   });
   if (FAILED(issued)) {
     log_ui_warning("[windows_ui:ping_webview]ASSISTANT: ExecuteScript could not be issued, hr " + hr_text(issued));
   }
+}
+
+bool windows_ui::refresh_page_cache_or_show_load_error() {
+  // A refreshed cache reloads the page by itself (through the UI event queue).
+  const bool refreshed = services().refresh_page_cache && services().refresh_page_cache();
+  if (!refreshed) show_load_error_page();
+  return refreshed;
+}
+
+void windows_ui::show_load_error_page() {
+  write_debug_log("[windows_ui]ASSISTANT: showing load error page", log_level::network | log_level::user_interface);
+  if (!webview_.ready()) {
+    log_ui("[windows_ui]ASSISTANT: cannot show load error, _webviewWindow is null");
+    return;
+  }
+  webview_.navigate_to_string(load_error_page);
+  set_page_ready(false);
 }
 
 void windows_ui::reload_assistant_window() {

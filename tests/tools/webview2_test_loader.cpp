@@ -3,7 +3,11 @@
 // installed, as on a machine that has the loader beside the program but never got WebView2.
 // With it, the environment, controller and web view are recorders: each call the client makes
 // is appended as a line to the file ZENTLOW_TEST_WEBVIEW2_LOG names, and completions run at once.
-// zentlow_test_post_web_message lets a test play the page posting a message.
+// zentlow_test_post_web_message lets a test play the page posting a message, and
+// zentlow_test_answer_ping what the page answers to the host's ping, and
+// zentlow_test_hold_document_scripts keep the registrations of document scripts outstanding
+// until it is called again with false. ZENTLOW_TEST_WEBVIEW2_FAILURE
+// makes the start fail: "environment" at once, "controller" when the controller is due.
 #include <windows.h>
 #include <objbase.h>
 
@@ -11,6 +15,8 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "windows/webview2_interfaces.h"
 
@@ -42,6 +48,17 @@ LPWSTR co_text(const std::wstring& text) {
   if (copy) std::memcpy(copy, text.c_str(), bytes);
   return copy;
 }
+
+constexpr HRESULT start_failure = E_ACCESSDENIED;
+
+bool start_fails_at(const wchar_t* stage) { return environment_text(L"ZENTLOW_TEST_WEBVIEW2_FAILURE") == stage; }
+
+// The page's answer to "ZEV.client.ping()" as JSON; empty: the script fails.
+std::wstring ping_answer = L"\"pong\"";
+
+// Registrations whose completion the test holds back, with the identifiers they will get.
+bool hold_document_scripts = false;
+std::vector<std::pair<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*, std::wstring>> held_scripts;
 
 ICoreWebView2WebMessageReceivedEventHandler* web_message_handler = nullptr;
 ICoreWebView2NavigationCompletedEventHandler* navigation_handler = nullptr;
@@ -97,8 +114,8 @@ struct fake_webview final : ICoreWebView2 {
     if (navigation_handler) navigation_handler->Invoke(this, nullptr);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR) override {
-    record(L"navigate to string");
+  HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override {
+    record(std::wstring(L"navigate to string ") + html);
     return S_OK;
   }
   ZT_UNUSED_EVENT(NavigationStarting)
@@ -121,7 +138,12 @@ struct fake_webview final : ICoreWebView2 {
       LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
     const std::wstring id = L"script-" + std::to_wstring(++scripts_);
     record(L"document script " + id + L" " + std::wstring(script).substr(0, 40));
-    handler->Invoke(S_OK, id.c_str());
+    if (hold_document_scripts) {
+      handler->AddRef();
+      held_scripts.emplace_back(handler, id);
+    } else {
+      handler->Invoke(S_OK, id.c_str());
+    }
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) override {
@@ -130,7 +152,13 @@ struct fake_webview final : ICoreWebView2 {
   }
   HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) override {
     record(std::wstring(L"execute ") + script);
-    handler->Invoke(S_OK, std::wcscmp(script, L"ZEV.client.ping()") == 0 ? L"\"pong\"" : L"null");
+    if (std::wcscmp(script, L"ZEV.client.ping()") != 0) {
+      handler->Invoke(S_OK, L"null");
+    } else if (ping_answer.empty()) {
+      handler->Invoke(E_FAIL, nullptr);
+    } else {
+      handler->Invoke(S_OK, ping_answer.c_str());
+    }
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE CapturePreview(int, void*, void*) override { return E_NOTIMPL; }
@@ -211,7 +239,11 @@ struct fake_environment final : ICoreWebView2Environment {
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
     record(L"controller");
-    handler->Invoke(S_OK, &controller_);
+    if (start_fails_at(L"controller")) {
+      handler->Invoke(start_failure, nullptr);
+    } else {
+      handler->Invoke(S_OK, &controller_);
+    }
     return S_OK;
   }
   fake_controller controller_;
@@ -231,6 +263,7 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
     LPCWSTR, LPCWSTR user_data_folder, IUnknown*, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
   if (environment_text(L"ZENTLOW_TEST_WEBVIEW2_VERSION").empty()) return runtime_not_installed;
+  if (start_fails_at(L"environment")) return start_failure;
   record(std::wstring(L"environment ") + user_data_folder);
   handler->Invoke(S_OK, &environment);
   return S_OK;
@@ -239,4 +272,16 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
 extern "C" __declspec(dllexport) void zentlow_test_post_web_message(const wchar_t* json) {
   fake_message_args message(json);
   if (web_message_handler) web_message_handler->Invoke(&environment.controller_.webview_, &message);
+}
+
+extern "C" __declspec(dllexport) void zentlow_test_answer_ping(const wchar_t* json) { ping_answer = json; }
+
+extern "C" __declspec(dllexport) void zentlow_test_hold_document_scripts(BOOL hold) {
+  hold_document_scripts = hold;
+  if (hold) return;
+  record(L"document scripts registered");
+  for (const auto& [handler, id] : std::exchange(held_scripts, {})) {
+    handler->Invoke(S_OK, id.c_str());
+    handler->Release();
+  }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lifecycle/client_version.h"
 #include "support/eventually.h"
 #include "unit/windows/windows_probe_fixture.h"
 #include "windows/wide_text.h"
@@ -116,8 +117,8 @@ TEST_F(WindowsGrabber, AHostedWindowCountsAsItsOwnProgram) {
 TEST_F(WindowsGrabber, ReportsItsOwnVersionNotTheOneInFront) {
   const auto program = start_in_front({"--window", "Versioned"});
   EXPECT_EQ(probe->get_version(false), program_product_version);
-  // The test program carries no version resource.
-  EXPECT_EQ(probe->get_version(true), unknown_version);
+  // The test program carries the client's resources, its version among them.
+  EXPECT_EQ(probe->get_version(true), program_version);
 }
 
 TEST_F(WindowsGrabber, DescribesTheMachine) {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,15 +15,14 @@
 #include "core/paths.h"
 #include "support/log_entries.h"
 #include "unit/focus/focus_fixture.h"
+#include "unit/windows/recording_webview2.h"
 #include "unit/windows/screen_capture.h"
-#include "windows/assistant_dialog.h"
+#include "windows/resource_ids.h"
 #include "windows/webview2_installer_run.h"
 #include "windows/wide_text.h"
 
 namespace zt::testing {
 namespace {
-
-namespace control = assistant_control;
 
 // The Assistant window over a program folder of the test's own, which has no WebView2 loader:
 // what a machine without the WebView2 runtime shows.
@@ -50,21 +49,6 @@ class WindowsUi : public focus_test {
     ASSERT_NE(file, nullptr);
     std::fputs("not a program", file);
     std::fclose(file);
-  }
-
-  // Runs the window's messages for `milliseconds`, or until `done` holds.
-  bool pump(int milliseconds, const std::function<bool()>& done = [] { return false; }) {
-    const ULONGLONG give_up = GetTickCount64() + milliseconds;
-    while (GetTickCount64() < give_up) {
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      if (done()) return true;
-      MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-    return done();
   }
 
   HWND item(int id) { return GetDlgItem(ui_.assistant_window(), id); }
@@ -109,18 +93,18 @@ TEST_F(WindowsUi, WithoutTheLoaderThePanelOffersWhatTheProgramFolderHas) {
     ASSERT_NE(ui_.assistant_window(), nullptr);
     EXPECT_EQ(ui_.panel_state(), test.state);
     EXPECT_TRUE(ui_.is_assistant_window_visible());
-    EXPECT_EQ(text(control::title), "Finish setting up the Zentlow Assistant");
-    EXPECT_EQ(text(control::body).rfind("The Assistant window runs on Microsoft Edge WebView2", 0), 0u);
-    EXPECT_EQ(text(control::detail), test.detail);
-    EXPECT_EQ(shown(control::manual_download_link), test.manual_link);
-    EXPECT_EQ(shown(control::primary_button), *test.primary != '\0');
+    EXPECT_EQ(text(IDC_PANEL_TITLE), "Finish setting up the Zentlow Assistant");
+    EXPECT_EQ(text(IDC_PANEL_BODY).rfind("The Assistant window runs on Microsoft Edge WebView2", 0), 0u);
+    EXPECT_EQ(text(IDC_PANEL_DETAIL), test.detail);
+    EXPECT_EQ(shown(IDC_PANEL_DOWNLOAD_LINK), test.manual_link);
+    EXPECT_EQ(shown(IDC_PANEL_PRIMARY_BUTTON), *test.primary != '\0');
     if (*test.primary) {
-      EXPECT_EQ(text(control::primary_button), test.primary);
+      EXPECT_EQ(text(IDC_PANEL_PRIMARY_BUTTON), test.primary);
     }
-    EXPECT_EQ(text(control::dismiss_button), "Not now");
-    EXPECT_TRUE(shown(control::sign_in_link));
-    EXPECT_EQ(text(control::sign_in_link), "Sign in to Zentlow");
-    EXPECT_FALSE(shown(control::progress));
+    EXPECT_EQ(text(IDC_PANEL_DISMISS_BUTTON), "Not now");
+    EXPECT_TRUE(shown(IDC_PANEL_SIGN_IN_LINK));
+    EXPECT_EQ(text(IDC_PANEL_SIGN_IN_LINK), "Sign in to Zentlow");
+    EXPECT_FALSE(shown(IDC_PANEL_PROGRESS));
   }
   EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: runtime not available (hr 0x8007007E)"));
 }
@@ -154,23 +138,9 @@ TEST_F(WindowsUi, TheLogSaysWhyThereIsNoRuntime) {
   EXPECT_TRUE(DeleteFileW(to_wide(loader).c_str()));
 }
 
-std::vector<std::string> lines_of(const std::string& path) {
-  std::vector<std::string> lines;
-  if (std::FILE* file = _wfopen(to_wide(path).c_str(), L"rb")) {
-    char line[4096];
-    while (std::fgets(line, sizeof line, file)) lines.emplace_back(line, std::strcspn(line, "\r\n"));
-    std::fclose(file);
-  }
-  return lines;
-}
-
 // With a runtime the window hosts the page: our loader records what the window asks of the control.
 TEST_F(WindowsUi, WithARuntimeThePageLoadsInTheBrowserControl) {
-  const std::string record = program_folder_ + "/webview2.log";
-  ASSERT_TRUE(CopyFileW(to_wide(program_directory() + "/zentlow-test-webview2-loader.dll").c_str(),
-                        to_wide(program_folder_ + "/WebView2Loader.dll").c_str(), FALSE));
-  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_VERSION", L"120.0.2210.91");
-  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_LOG", to_wide(record).c_str());
+  const recording_webview2 webview2(program_folder_);
   settings_.data_key = "key\"1";
   {
     windows_ui hosting(settings_, focus_, ui_services{}, program_folder_);
@@ -179,10 +149,7 @@ TEST_F(WindowsUi, WithARuntimeThePageLoadsInTheBrowserControl) {
     EXPECT_TRUE(debug_log_has("64:[windows_ui]WEBVIEW2: runtime available, version 120.0.2210.91"));
     EXPECT_TRUE(debug_log_has("2:[windows_ui]ASSISTANT: NavigationCompleted"));
 
-    const auto post = reinterpret_cast<void (*)(const wchar_t*)>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"WebView2Loader.dll"), "zentlow_test_post_web_message")));
-    ASSERT_NE(post, nullptr);
-    post(L"{\"event\":\"assistant_ready\"}");
+    webview2.post(L"{\"event\":\"assistant_ready\"}");
     EXPECT_TRUE(hosting.page_ready());
     hosting.show_assistant_window();
     EXPECT_TRUE(hosting.is_assistant_window_visible());
@@ -206,13 +173,11 @@ TEST_F(WindowsUi, WithARuntimeThePageLoadsInTheBrowserControl) {
       "close",
   };
   std::vector<std::string> seen;
-  for (const std::string& line : lines_of(record)) {
+  for (const std::string& line : webview2.records()) {
     // Sizes and focus follow the window; the order of the rest is the host's protocol.
     if (line.rfind("bounds ", 0) != 0 && line.rfind("scale ", 0) != 0 && line != "focus") seen.push_back(line);
   }
   EXPECT_EQ(seen, expected);
-  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_VERSION", nullptr);
-  DeleteFileW(to_wide(record).c_str());
 }
 
 TEST_F(WindowsUi, AnInstallerThatCannotStartEndsInTheFailedState) {
@@ -220,22 +185,22 @@ TEST_F(WindowsUi, AnInstallerThatCannotStartEndsInTheFailedState) {
   ui_.show_assistant_window();
   ASSERT_EQ(ui_.panel_state(), setup_panel_state::installer_available);
 
-  click(control::primary_button);
+  click(IDC_PANEL_PRIMARY_BUTTON);
   // The panel says so at once; the run reports back through the window's messages.
-  EXPECT_EQ(text(control::title), "Installing Microsoft Edge WebView2...");
-  EXPECT_TRUE(shown(control::progress));
-  EXPECT_FALSE(shown(control::primary_button));
-  EXPECT_EQ(text(control::dismiss_button), "Close");
+  EXPECT_EQ(text(IDC_PANEL_TITLE), "Installing Microsoft Edge WebView2...");
+  EXPECT_TRUE(shown(IDC_PANEL_PROGRESS));
+  EXPECT_FALSE(shown(IDC_PANEL_PRIMARY_BUTTON));
+  EXPECT_EQ(text(IDC_PANEL_DISMISS_BUTTON), "Close");
 
-  ASSERT_TRUE(pump(10000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
-  EXPECT_EQ(text(control::title), "The WebView2 download didn't finish");
-  const std::string detail = text(control::detail);
+  ASSERT_TRUE(pump_messages(10000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
+  EXPECT_EQ(text(IDC_PANEL_TITLE), "The WebView2 download didn't finish");
+  const std::string detail = text(IDC_PANEL_DETAIL);
   EXPECT_EQ(detail.rfind("The installer couldn't be started (Windows error ", 0), 0u) << detail;
   const std::string tracking = " Zentlow isn't tracking until you sign in; you can do that from your browser now.";
   ASSERT_GT(detail.size(), tracking.size());
   EXPECT_EQ(detail.substr(detail.size() - tracking.size()), tracking);
-  EXPECT_EQ(text(control::primary_button), "Try again");
-  EXPECT_TRUE(shown(control::manual_download_link));
+  EXPECT_EQ(text(IDC_PANEL_PRIMARY_BUTTON), "Try again");
+  EXPECT_TRUE(shown(IDC_PANEL_DOWNLOAD_LINK));
   EXPECT_TRUE(debug_log_mentions("[windows_ui]WEBVIEW2: bootstrapper could not be started, error "));
 }
 
@@ -243,9 +208,9 @@ TEST_F(WindowsUi, AnInstallerExitCodeIsReportedWithTheTrackingSentence) {
   sign_in();
   ui_.show_assistant_window();
   PostMessageW(ui_.assistant_window(), webview2_installer_finished, 1, 0x80070005);
-  ASSERT_TRUE(pump(5000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
-  EXPECT_EQ(text(control::detail), "Installer code 0x80070005. Zentlow is still tracking your time as usual.");
-  EXPECT_FALSE(shown(control::sign_in_link));
+  ASSERT_TRUE(pump_messages(5000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
+  EXPECT_EQ(text(IDC_PANEL_DETAIL), "Installer code 0x80070005. Zentlow is still tracking your time as usual.");
+  EXPECT_FALSE(shown(IDC_PANEL_SIGN_IN_LINK));
   EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: bootstrapper failed with code 0x80070005"));
 }
 
@@ -268,7 +233,7 @@ TEST_F(WindowsUi, TheRuntimePromptIsNotRepeatedUnaskedWithinADay) {
 
 TEST_F(WindowsUi, NotNowHidesTheWindowWithoutDestroyingIt) {
   ui_.show_assistant_window();
-  click(control::dismiss_button);
+  click(IDC_PANEL_DISMISS_BUTTON);
   EXPECT_FALSE(ui_.is_assistant_window_visible());
   EXPECT_TRUE(IsWindow(ui_.assistant_window()));
   EXPECT_TRUE(debug_log_has("64:[windows_ui]ASSISTANT: panel dismissed"));
@@ -314,7 +279,7 @@ TEST_F(WindowsUi, TheTickRunsWhileThePanelStandsInForThePage) {
   EXPECT_FALSE(debug_log_mentions("UI has not been initialized"));
 }
 
-// The panel's background, its footer and its title text reach the screen.
+// The panel's background, its footer, its title and its body text reach the screen.
 TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
   ui_.show_assistant_window();
   const auto area_of = [](HWND window) {
@@ -325,17 +290,25 @@ TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
   const COLORREF background = RGB(253, 253, 253);
   const COLORREF footer = RGB(240, 240, 240);
   const COLORREF title = RGB(0, 51, 153);
+  const COLORREF body = RGB(26, 26, 26);
   std::set<COLORREF> colours;
   std::set<COLORREF> title_colours;
-  const bool drawn = pump(10000, [&] {
+  std::set<COLORREF> body_colours;
+  const bool drawn = pump_messages(10000, [&] {
     const screen_capture capture(ui_.assistant_window());
     colours = capture.colours(area_of(ui_.assistant_window()));
-    title_colours = capture.colours(area_of(item(control::title)));
-    return colours.count(background) && colours.count(footer) && title_colours.count(title);
+    title_colours = capture.colours(area_of(item(IDC_PANEL_TITLE)));
+    body_colours = capture.colours(area_of(item(IDC_PANEL_BODY)));
+    if (!colours.count(background) || !colours.count(footer) || !title_colours.count(title) ||
+        !body_colours.count(body)) {
+      return false;
+    }
+    // For a look by eye: ZENTLOW_SCREENSHOT names a Windows path for a bitmap file.
+    if (const char* path = std::getenv("ZENTLOW_SCREENSHOT")) capture.save_bitmap(path);
+    return true;
   });
-  // For a look by eye: ZENTLOW_SCREENSHOT names a Windows path for a bitmap file.
-  if (const char* path = std::getenv("ZENTLOW_SCREENSHOT")) screen_capture(ui_.assistant_window()).save_bitmap(path);
-  EXPECT_TRUE(drawn) << colours.size() << " colours, " << title_colours.size() << " in the title";
+  EXPECT_TRUE(drawn) << colours.size() << " colours, " << title_colours.size() << " in the title, "
+                     << body_colours.size() << " in the body";
   EXPECT_GT(colours.size(), 8u);
 }
 
