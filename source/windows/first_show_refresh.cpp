@@ -2,17 +2,19 @@
 
 #include <exception>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "core/debug_log.h"
 
 namespace zt {
 
-void start_first_show_refresh(std::function<bool()> refresh, HWND window) {
-  // Detached with copies only: the window may be gone when the download ends, and posting to a
-  // destroyed window is harmless.
-  std::thread([refresh = std::move(refresh), window] {
+first_show_refresh::~first_show_refresh() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void first_show_refresh::start(std::function<bool()> refresh, HWND window) {
+  if (thread_.joinable()) thread_.join();
+  thread_ = std::thread([refresh = std::move(refresh), window] {
     bool refreshed = false;
     try {
       refreshed = refresh();
@@ -23,7 +25,7 @@ void start_first_show_refresh(std::function<bool()> refresh, HWND window) {
     write_debug_log(std::string("[windows_ui]ASSISTANT: first-show refresh ") + (refreshed ? "succeeded" : "failed"),
                     log_level::network | log_level::user_interface);
     if (!refreshed) PostMessageW(window, show_load_error_page_message, 0, 0);
-  }).detach();
+  });
 }
 
 }  // namespace zt

@@ -12,6 +12,7 @@
 #include "ui/console_ui.h"
 #include "ui/setup_panel_texts.h"
 #include "windows/assistant_webview.h"
+#include "windows/first_show_refresh.h"
 #include "windows/help_dialog.h"
 #include "windows/pending_window_size.h"
 #include "windows/setup_panel_view.h"
@@ -117,6 +118,7 @@ class windows_ui : public console_ui {
   std::wstring host_key_script_id_;
   bool first_show_ = true;
   bool page_loaded_once_ = false;
+  first_show_refresh first_show_refresh_;
   help_dialog help_{*this};
 };
 

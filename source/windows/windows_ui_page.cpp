@@ -173,7 +173,7 @@ void windows_ui::show_ready_page() {
       write_debug_log("[windows_ui]ASSISTANT: skipping first-show refresh, client not authenticated",
                       log_level::network | log_level::user_interface);
     } else if (services().refresh_page_cache) {
-      start_first_show_refresh(services().refresh_page_cache, window_);
+      first_show_refresh_.start(services().refresh_page_cache, window_);
     }
   }
   ping_webview();
