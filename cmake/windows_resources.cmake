@@ -16,3 +16,7 @@ set(ZENTLOW_WINDOWS_RESOURCES ${PROJECT_SOURCE_DIR}/source/windows/zentlow.rc)
 set_source_files_properties(${ZENTLOW_WINDOWS_RESOURCES} PROPERTIES
   INCLUDE_DIRECTORIES "${ZENTLOW_RESOURCE_DIR};${ZENTLOW_WINDOWS_ICON_DIR}"
   OBJECT_DEPENDS "${ZENTLOW_WINDOWS_ICONS};${ZENTLOW_RESOURCE_DIR}/zentlow.exe.manifest")
+# Compiled once, for the program and for the tests that load its icons and menus.
+add_library(zentlow_windows_resources OBJECT ${ZENTLOW_WINDOWS_RESOURCES})
+target_include_directories(zentlow_windows_resources PRIVATE ${PROJECT_SOURCE_DIR}/source)
+add_dependencies(zentlow_windows_resources zentlow_windows_icons)

@@ -11,7 +11,9 @@
 #include "core/time_utils.h"
 #include "ui/console_ui.h"
 #include "ui/setup_panel_texts.h"
+#include "windows/assistant_tray.h"
 #include "windows/assistant_webview.h"
+#include "windows/display_power_watch.h"
 #include "windows/setup_panel_view.h"
 #include "windows/webview2_loader.h"
 
@@ -44,10 +46,13 @@ class windows_ui : public console_ui {
   void quit() override;
   void show_message(const std::string& text, const std::string& caption) override;
   bool ask_ok_cancel(const std::string& text, const std::string& caption) override;
+  void set_tray_state(std::int32_t state) override;
+  void ux_display_alert_message(const std::string& text) override;
 
   // For tests and the tray: the window and what its panel shows.
   HWND assistant_window() const { return window_; }
   setup_panel_state panel_state() const { return panel_state_; }
+  const assistant_tray& tray() const { return tray_; }
 
  private:
   static INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -102,6 +107,8 @@ class windows_ui : public console_ui {
   std::wstring host_key_script_id_;
   bool first_show_ = true;
   bool page_loaded_once_ = false;
+  assistant_tray tray_{*this, instance_, program_folder_ + "/zev/assets/", [this] { return minimised_by_user_; }};
+  display_power_watch display_power_;
 };
 
 }  // namespace zt

@@ -13,6 +13,8 @@
 #include "config/config.h"
 #include "core/debug_log.h"
 #include "core/paths.h"
+#include "message_pump.h"
+#include "screen_capture.h"
 #include "support/log_entries.h"
 #include "unit/focus/focus_fixture.h"
 #include "windows/assistant_dialog.h"
@@ -49,21 +51,6 @@ class WindowsUi : public focus_test {
     ASSERT_NE(file, nullptr);
     std::fputs("not a program", file);
     std::fclose(file);
-  }
-
-  // Runs the window's messages for `milliseconds`, or until `done` holds.
-  bool pump(int milliseconds, const std::function<bool()>& done = [] { return false; }) {
-    const ULONGLONG give_up = GetTickCount64() + milliseconds;
-    while (GetTickCount64() < give_up) {
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      if (done()) return true;
-      MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-    return done();
   }
 
   HWND item(int id) { return GetDlgItem(ui_.assistant_window(), id); }
@@ -312,58 +299,6 @@ TEST_F(WindowsUi, TheTickRunsWhileThePanelStandsInForThePage) {
   EXPECT_EQ(ui_.view().alerts.front(), "Time for a break.");
   EXPECT_FALSE(debug_log_mentions("UI has not been initialized"));
 }
-
-// The window's pixels as the screen shows them, top row first.
-class screen_capture {
- public:
-  explicit screen_capture(HWND window) {
-    GetWindowRect(window, &frame_);
-    format_.bmiHeader = {sizeof(BITMAPINFOHEADER), width(), -height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    picture_ = CreateDIBSection(screen, &format_, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, picture_);
-    BitBlt(memory, 0, 0, width(), height(), screen, frame_.left, frame_.top, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-  }
-  ~screen_capture() { DeleteObject(picture_); }
-  screen_capture(const screen_capture&) = delete;
-  screen_capture& operator=(const screen_capture&) = delete;
-
-  int width() const { return frame_.right - frame_.left; }
-  int height() const { return frame_.bottom - frame_.top; }
-  // The colours inside `area` (screen coordinates).
-  std::set<COLORREF> colours(const RECT& area) const {
-    std::set<COLORREF> found;
-    const auto* pixels = static_cast<const DWORD*>(bits_);
-    for (int y = std::max(area.top, frame_.top); bits_ && y < std::min(area.bottom, frame_.bottom); ++y) {
-      for (int x = std::max(area.left, frame_.left); x < std::min(area.right, frame_.right); ++x) {
-        const DWORD pixel = pixels[(y - frame_.top) * width() + (x - frame_.left)];
-        found.insert(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
-      }
-    }
-    return found;
-  }
-  void save_bitmap(const char* path) const {
-    const DWORD size = static_cast<DWORD>(width() * height() * 4);
-    BITMAPFILEHEADER header{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    header.bfSize = header.bfOffBits + size;
-    if (std::FILE* file = std::fopen(path, "wb")) {
-      std::fwrite(&header, sizeof header, 1, file);
-      std::fwrite(&format_.bmiHeader, sizeof format_.bmiHeader, 1, file);
-      std::fwrite(bits_, size, 1, file);
-      std::fclose(file);
-    }
-  }
-
- private:
-  RECT frame_{};
-  BITMAPINFO format_{};
-  void* bits_ = nullptr;
-  HBITMAP picture_ = nullptr;
-};
 
 // The panel's background, its footer and its title text reach the screen.
 TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
