@@ -1,7 +1,8 @@
 #pragma once
 // The Windows user interface: the Assistant window, with the WebView2 setup panel when the
-// runtime is missing, and the main thread's message loop that drives the UI tick. The tray, the
-// alerts and the help window are still the console UI's (logged) until their windows exist.
+// runtime is missing, the tray icon it owns with the alert balloons, and the main thread's
+// message loop that drives the UI tick. The help window is still the console UI's (logged)
+// until its window exists.
 
 #include <windows.h>
 

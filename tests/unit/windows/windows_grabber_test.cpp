@@ -116,8 +116,8 @@ TEST_F(WindowsGrabber, AHostedWindowCountsAsItsOwnProgram) {
 TEST_F(WindowsGrabber, ReportsItsOwnVersionNotTheOneInFront) {
   const auto program = start_in_front({"--window", "Versioned"});
   EXPECT_EQ(probe->get_version(false), program_product_version);
-  // The test program carries no version resource.
-  EXPECT_EQ(probe->get_version(true), unknown_version);
+  // The test program carries the program's resources, its version among them.
+  EXPECT_EQ(probe->get_version(true), ZENTLOW_VERSION);
 }
 
 TEST_F(WindowsGrabber, DescribesTheMachine) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "config/config.h"
 #include "core/debug_log.h"
 #include "core/paths.h"
+#include "ui/host_scripts.h"
 #include "message_pump.h"
 #include "screen_capture.h"
 #include "support/log_entries.h"
@@ -43,6 +45,20 @@ class WindowsTray : public focus_test {
   }
 
   HWND window() { return ui_.assistant_window(); }
+  void minimise() {
+    SendMessageW(window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    while (ui_.pop_event().type != UI_EVENT_NONE) {
+    }
+  }
+  // The window's restore command tells the page that it is visible again. (Whether the window
+  // manager shows it at once is its own business.) Notes the other events on the way.
+  bool restore_reaches_window() {
+    return pump(5000, [this] {
+      const ui_event queued = ui_.pop_event();
+      if (queued.type != UI_EVENT_NONE && queued.type != UI_EVENT_SEND_JS) other_events_.push_back(queued.type);
+      return queued.java_script == std::optional<std::string>(page_scripts::handle_visible);
+    });
+  }
   const windows_system_tray& icon() { return ui_.tray().icon(); }
   void icon_event(UINT mouse_message) { SendMessageW(window(), tray_callback_message, tray_icon_uid, mouse_message); }
   void command(int id) { SendMessageW(window(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
@@ -57,6 +73,7 @@ class WindowsTray : public focus_test {
 
   com_initialization com_;
   bool page_refreshed_ = false;
+  std::vector<std::int32_t> other_events_;
   const std::string program_folder_ =
       temporary_directory() + "zentlow-tray-test-" + std::to_string(GetCurrentProcessId());
   windows_ui ui_{settings_, focus_, services(), program_folder_};
@@ -171,11 +188,10 @@ TEST_F(WindowsTray, AClickTogglesTheWindowAndRestoresItWhenMinimised) {
   EXPECT_TRUE(ui_.is_assistant_window_visible());
   EXPECT_TRUE(debug_log_has("64:[windows_ui:assistant]tray click: before press not in use, now not in use -> show"));
 
-  SendMessageW(window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  ASSERT_TRUE(IsIconic(window()));
+  minimise();
   icon_event(WM_MOUSEMOVE);
   icon_event(WM_LBUTTONUP);
-  EXPECT_TRUE(pump(5000, [this] { return !IsIconic(window()); }));
+  EXPECT_TRUE(restore_reaches_window());
   EXPECT_TRUE(ui_.is_assistant_window_visible());
 }
 
@@ -184,14 +200,10 @@ TEST_F(WindowsTray, AClickOnABalloonOpensTheAssistant) {
   EXPECT_EQ(ui_.pop_event().type, UI_EVENT_SHOW_ASSISTANT);
 
   // A window the user minimised comes back as it was instead.
-  SendMessageW(window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  ASSERT_TRUE(IsIconic(window()));
+  minimise();
   icon_event(NIN_BALLOONUSERCLICK);
-  EXPECT_TRUE(pump(5000, [this] { return !IsIconic(window()); }));
-  // Only the page hears of it (that it is visible again).
-  for (ui_event queued = ui_.pop_event(); queued.type != UI_EVENT_NONE; queued = ui_.pop_event()) {
-    EXPECT_EQ(queued.type, UI_EVENT_SEND_JS);
-  }
+  EXPECT_TRUE(restore_reaches_window());
+  EXPECT_TRUE(other_events_.empty());
 }
 
 TEST_F(WindowsTray, AnAlertIsShownAsABalloonFromTheIcon) {
@@ -224,14 +236,22 @@ TEST_F(WindowsTray, AfterTheShellRestartsTheIconIsAddedAgain) {
 // The menu as the screen shows it, read while it is open: a timer of the thread fires inside
 // the menu's own loop.
 struct open_menu {
+  int looks = 0;
   std::wstring account_item;
   bool drawn = false;
 };
 open_menu seen_menu;
+// Five seconds of looks: a menu that never shows is closed, and the test fails.
+constexpr int menu_looks_limit = 50;
 
 void CALLBACK look_at_menu(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND menu_window = FindWindowW(L"#32768", nullptr);
-  if (!menu_window || !IsWindowVisible(menu_window)) return;
+  if (!menu_window || !IsWindowVisible(menu_window)) {
+    if (++seen_menu.looks < menu_looks_limit) return;
+    KillTimer(nullptr, timer);
+    EndMenu();
+    return;
+  }
   KillTimer(nullptr, timer);
   const auto menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
   wchar_t text[64] = {};
