@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/debug_log.h"
+#include "windows/display_power_state.h"
 #include "windows/windows_browser_access.h"
 #include "windows/windows_error_text.h"
 #include "windows/windows_grabber.h"
@@ -33,7 +34,7 @@ double windows_desktop::idle_seconds() {
   return seconds;
 }
 
-bool windows_desktop::display_off() { return false; }
+bool windows_desktop::display_off() { return display_powered_off(); }
 
 bool windows_desktop::open_url(const std::string& url) { return open_page(url); }
 

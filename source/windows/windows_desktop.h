@@ -14,8 +14,8 @@ class windows_desktop final : public desktop {
   std::unique_ptr<grabber> create_grabber(config& settings) override;
   // 0 when the last input time cannot be read.
   double idle_seconds() override;
-  // Always false for now: the display's power state arrives as a power notification to the
-  // main window, which the Windows user interface registers and forwards here later.
+  // As the power notification to the Assistant window last reported it; false until one
+  // arrives.
   bool display_off() override;
   // Asked of the shell in several ways in turn; false (and logged) when it refuses them all.
   bool open_url(const std::string& url) override;

@@ -163,6 +163,8 @@ INT_PTR CALLBACK windows_ui::dialog_procedure(HWND window, UINT message, WPARAM 
 void windows_ui::on_init_dialog(HWND window) {
   window_ = window;
   set_assistant_dark_mode(dark_mode_);
+  tray_.attach(window);
+  display_power_.start(window);
   log_ui("[windows_ui]ASSISTANT: init assistant dialog");
   for (const WPARAM size : {ICON_BIG, ICON_SMALL}) {
     HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(IDI_ZENTLOW));
@@ -173,6 +175,7 @@ void windows_ui::on_init_dialog(HWND window) {
 }
 
 INT_PTR windows_ui::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (tray_.handle_message(message, wparam, lparam)) return TRUE;
   switch (message) {
     case WM_CLOSE:
       log_ui("[windows_ui:assistant]WM_CLOSE");
@@ -241,6 +244,8 @@ INT_PTR windows_ui::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case webview2_installer_finished:
       on_installer_finished(wparam != 0, static_cast<std::uint32_t>(lparam));
       return TRUE;
+    case WM_POWERBROADCAST:
+      return display_power_.on_power_broadcast(wparam, lparam);
     case WM_DESTROY:
       on_destroy();
       return FALSE;
@@ -300,6 +305,8 @@ bool windows_ui::on_command(int id, int notification) {
 
 void windows_ui::on_destroy() {
   log_ui("[windows_ui:assistant]WM_DESTROY");
+  tray_.detach();
+  display_power_.stop();
   panel_.release();
   forget_window();
 }
@@ -482,6 +489,17 @@ void windows_ui::show_message(const std::string& text, const std::string& captio
 bool windows_ui::ask_ok_cancel(const std::string& text, const std::string& caption) {
   return MessageBoxW(window_is_valid() ? window_ : nullptr, to_wide(text).c_str(), to_wide(caption).c_str(),
                      MB_OKCANCEL | MB_SETFOREGROUND) == IDOK;
+}
+
+void windows_ui::set_tray_state(std::int32_t state) {
+  console_ui::set_tray_state(state);
+  tray_.set_state(state);
+}
+
+void windows_ui::ux_display_alert_message(const std::string& text) {
+  console_ui::ux_display_alert_message(text);
+  log_ui("[ZTALERT] windows_ui::ux_display_alert_message() is showing alert: \"" + text + "\" by calling system tray.");
+  tray_.show_alert(text);
 }
 
 void windows_ui::apply_assistant_window_size(int page_width, int page_height) {

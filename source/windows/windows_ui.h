@@ -1,7 +1,7 @@
 #pragma once
 // The Windows user interface: the Assistant window, with the WebView2 setup panel when the
-// runtime is missing, the help window, and the main thread's message loop that drives the UI
-// tick. The tray and the alerts are still the console UI's (logged) until their windows exist.
+// runtime is missing, the tray icon it owns with the alert balloons, the help window, and the
+// main thread's message loop that drives the UI tick.
 
 #include <windows.h>
 
@@ -11,7 +11,9 @@
 #include "core/time_utils.h"
 #include "ui/console_ui.h"
 #include "ui/setup_panel_texts.h"
+#include "windows/assistant_tray.h"
 #include "windows/assistant_webview.h"
+#include "windows/display_power_watch.h"
 #include "windows/first_show_refresh.h"
 #include "windows/help_dialog.h"
 #include "windows/pending_window_size.h"
@@ -53,11 +55,14 @@ class windows_ui : public console_ui {
   void set_help_field(scan_field field, const std::string& text) override { help_.set_field(field, text); }
   bool help_check_box(const debug_log_check_box& box) override { return help_.checked(box); }
   void set_help_check_box(const debug_log_check_box& box, bool checked) override { help_.set_checked(box, checked); }
+  void set_tray_state(std::int32_t state) override;
+  void ux_display_alert_message(const std::string& text) override;
 
   // For tests and the tray: the window and what its panel shows.
   HWND assistant_window() const { return window_; }
   HWND help_window() const { return help_.window(); }
   setup_panel_state panel_state() const { return panel_state_; }
+  const assistant_tray& tray() const { return tray_; }
 
  private:
   static INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -120,6 +125,8 @@ class windows_ui : public console_ui {
   bool page_loaded_once_ = false;
   first_show_refresh first_show_refresh_;
   help_dialog help_{*this};
+  assistant_tray tray_{*this, instance_, program_folder_ + "/zev/assets/", [this] { return minimised_by_user_; }};
+  display_power_watch display_power_;
 };
 
 }  // namespace zt

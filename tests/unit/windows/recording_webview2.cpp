@@ -69,18 +69,4 @@ void recording_webview2::hold_document_scripts(bool hold) const {
   if (const auto hold_call = loader_function<void (*)(BOOL)>("zentlow_test_hold_document_scripts")) hold_call(hold);
 }
 
-bool pump_messages(int milliseconds, const std::function<bool()>& done) {
-  const ULONGLONG give_up = GetTickCount64() + milliseconds;
-  while (GetTickCount64() < give_up) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (done()) return true;
-    MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  }
-  return done();
-}
-
 }  // namespace zt::testing

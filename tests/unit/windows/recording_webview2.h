@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +32,5 @@ class recording_webview2 {
  private:
   const std::string record_;
 };
-
-// Runs the thread's window messages until `done` holds or `milliseconds` have passed.
-bool pump_messages(int milliseconds, const std::function<bool()>& done);
 
 }  // namespace zt::testing

@@ -17,6 +17,7 @@
 #include "core/paths.h"
 #include "support/log_entries.h"
 #include "unit/focus/focus_fixture.h"
+#include "unit/windows/message_pump.h"
 #include "unit/windows/recording_webview2.h"
 #include "windows/resource_ids.h"
 #include "windows/wide_text.h"
@@ -170,7 +171,7 @@ TEST_F(WindowsAssistantPage, AGrownWindowWaitsForThePageToAcknowledgeItsSize) {
       EXPECT_FALSE(debug_log_mentions("resize ack timed out"));
     } else {
       EXPECT_EQ(client_size().cy, before.cy);
-      EXPECT_TRUE(pump_messages(5000, has_wanted_size));
+      EXPECT_TRUE(pump(5000, has_wanted_size));
       EXPECT_TRUE(debug_log_has("64:[windows_ui:assistant] resize ack timed out, committing pending size"));
     }
   }
@@ -198,7 +199,7 @@ TEST_F(WindowsAssistantPage, ExtremeSizesStayOnTheWorkArea) {
     ui_.set_assistant_height(test.page_height);
     // The page does not acknowledge here: a grown size waits for the fallback.
     if (test.grows) {
-      EXPECT_TRUE(pump_messages(5000, [] { return debug_log_mentions("resize ack timed out"); }));
+      EXPECT_TRUE(pump(5000, [] { return debug_log_mentions("resize ack timed out"); }));
     }
     RECT frame{};
     GetWindowRect(window, &frame);
@@ -326,9 +327,9 @@ TEST_F(WindowsAssistantPage, TheFirstShowReloadsThePageAndRefreshesItWhenSignedI
     ASSERT_TRUE(shown_once.is_assistant_window_visible());
     EXPECT_TRUE(webview2_.recorded("execute location.reload();"));
     // The refresh runs on a thread of its own and reports back through the window.
-    EXPECT_TRUE(pump_messages(5000, [&] { return debug_log_has(test.log_line); }));
+    EXPECT_TRUE(pump(5000, [&] { return debug_log_has(test.log_line); }));
     // Waits long for the error page that should come, briefly for one that should not.
-    const bool error_page_shown = pump_messages(test.error_page ? 5000 : 300, [&] {
+    const bool error_page_shown = pump(test.error_page ? 5000 : 300, [&] {
       const std::vector<std::string> lines = webview2_.records();
       return position_of(lines, "navigate to string ") < lines.size();
     });

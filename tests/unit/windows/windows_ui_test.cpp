@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "support/log_entries.h"
 #include "unit/focus/focus_fixture.h"
+#include "unit/windows/message_pump.h"
 #include "unit/windows/recording_webview2.h"
 #include "unit/windows/screen_capture.h"
 #include "windows/resource_ids.h"
@@ -192,7 +193,7 @@ TEST_F(WindowsUi, AnInstallerThatCannotStartEndsInTheFailedState) {
   EXPECT_FALSE(shown(IDC_PANEL_PRIMARY_BUTTON));
   EXPECT_EQ(text(IDC_PANEL_DISMISS_BUTTON), "Close");
 
-  ASSERT_TRUE(pump_messages(10000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
+  ASSERT_TRUE(pump(10000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
   EXPECT_EQ(text(IDC_PANEL_TITLE), "The WebView2 download didn't finish");
   const std::string detail = text(IDC_PANEL_DETAIL);
   EXPECT_EQ(detail.rfind("The installer couldn't be started (Windows error ", 0), 0u) << detail;
@@ -208,7 +209,7 @@ TEST_F(WindowsUi, AnInstallerExitCodeIsReportedWithTheTrackingSentence) {
   sign_in();
   ui_.show_assistant_window();
   PostMessageW(ui_.assistant_window(), webview2_installer_finished, 1, 0x80070005);
-  ASSERT_TRUE(pump_messages(5000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
+  ASSERT_TRUE(pump(5000, [this] { return ui_.panel_state() == setup_panel_state::install_failed; }));
   EXPECT_EQ(text(IDC_PANEL_DETAIL), "Installer code 0x80070005. Zentlow is still tracking your time as usual.");
   EXPECT_FALSE(shown(IDC_PANEL_SIGN_IN_LINK));
   EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: bootstrapper failed with code 0x80070005"));
@@ -294,7 +295,7 @@ TEST_F(WindowsUi, ThePanelIsDrawnOnTheScreen) {
   std::set<COLORREF> colours;
   std::set<COLORREF> title_colours;
   std::set<COLORREF> body_colours;
-  const bool drawn = pump_messages(10000, [&] {
+  const bool drawn = pump(10000, [&] {
     const screen_capture capture(ui_.assistant_window());
     colours = capture.colours(area_of(ui_.assistant_window()));
     title_colours = capture.colours(area_of(item(IDC_PANEL_TITLE)));
