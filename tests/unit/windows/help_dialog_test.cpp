@@ -282,7 +282,11 @@ TEST_F(WindowsHelp, ClosingHidesTheWindowAndItsEndLeavesTheProgramRunning) {
 // window is larger than the test's desktop: what of it the screen shows is looked at with its
 // top left and then its bottom right corner in view.
 TEST_F(WindowsHelp, TheWindowIsDrawnOnTheScreen) {
+  // Every field looked at shows text: with the themed controls an empty field is only its fill
+  // and a one-colour frame. The connection test's answer fills the last one.
+  settings_.url = "127.0.0.1:1";
   show_filled();
+  tick(scan_field_refresh::connection_test_period);
   const HWND window = ui_.help_window();
   const int controls[] = {IDC_HELP_SUPPORT_LABEL, IDC_HELP_CONTACT_SUPPORT, IDC_HELP_TEXT, IDC_HELP_SEND_DEBUG_LOG,
                           IDC_LOG_ERRORS, IDC_LOG_CTOR_DTOR, IDC_SCAN_IDLE_TIME, IDC_SCAN_SSL_STATUS, IDC_HELP_CLOSE};
