@@ -140,7 +140,11 @@ void windows_system_tray::play_sound_for(const std::string& alert_text) {
     log_ui_error("[windows_system_tray::show_balloon] sound file missing: " + to_utf8(path));
     return;
   }
-  if (!play_(path)) log_ui_error("[windows_system_tray::show_balloon] could not play " + to_utf8(path));
+  if (play_(path)) {
+    log_ui("[windows_system_tray::show_balloon] playing " + to_utf8(path));
+  } else {
+    log_ui_error("[windows_system_tray::show_balloon] could not play " + to_utf8(path));
+  }
 }
 
 void windows_system_tray::remove_icon() {

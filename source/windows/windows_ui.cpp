@@ -482,6 +482,7 @@ void windows_ui::set_assistant_dark_mode(bool on) {
 }
 
 void windows_ui::show_message(const std::string& text, const std::string& caption) {
+  log_ui("[windows_ui]show_message: " + text);
   MessageBoxW(window_is_valid() ? window_ : nullptr, to_wide(text).c_str(), to_wide(caption).c_str(),
               MB_OK | MB_SETFOREGROUND);
 }

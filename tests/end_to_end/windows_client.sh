@@ -11,15 +11,22 @@
 #                  description; a second start hands zentlow://assistant/open to the running one
 #     session_end  the session ending (wineboot --end-session) ends the client, which writes
 #                  the open record first
+#     shell        as a user: the Assistant window with its setup panel, the tray icon's menu
+#                  opening the help window, whose "Send Debug Log" reaches the service, an
+#                  alert from the service as a balloon with its sound, and "Quit Zentlow";
+#                  screenshots of each step stay under a folder named on failure
 set -u
 client="$1" test_window="$2" service="$3" case="$4"
 source "$(dirname "$0")/service_session.sh"
 source "$(dirname "$0")/x11_display.sh"
 source "$(dirname "$0")/../windows/wine_session.sh"
-trap 'stop_wine_session; session_cleanup' EXIT
+source "$(dirname "$0")/windows_shell_steps.sh"
+trap 'stop_wine_session; keep_screenshots_on_failure; session_cleanup' EXIT
 
 start_service "$service"
 read -r account_key data_key < <(seed_account ann@example.test)
+# The help window is taller than the default screen, and beside it stays room for the tray.
+[ "$case" = shell ] && export ZENTLOW_TEST_SCREEN_SIZE=1280x1024
 start_wine_session "$work/windows" || exit 1
 windows_text() { tr -d '\r' | tail -n 1; }
 windows_variable() { wine cmd /c "echo %$1%" 2>/dev/null | windows_text; }
@@ -144,6 +151,21 @@ session_end)
   in_log "  Gui Stopped" || fail "the client did not shut down in order when the session ended"
   [ "$(written_activity_lines)" -ge 1 ] || fail "the open record was not written when the session ended"
   client_pid=
+  ;;
+shell)
+  # Alerts are pulled every few seconds; sounds are on, as a user who wants them sets it.
+  prepare_windows_client "$account_key" "$data_key" '{"idle_time_start": 600, "ui_sounds_on": true,
+    "debug_log_level": 74, "pull_initial_interval": "00:00:03", "pull_interval": "00:00:03"}'
+  start_windows_client
+  check_setup_panel_shown
+  check_tray_icon_added
+  choose_from_tray_menu "Open Troubleshooting"
+  check_help_window_opened
+  check_debug_log_sent
+  close_help_window
+  check_alert_balloon "Time to refocus! You drifted to other work." Distracted.wav
+  choose_from_tray_menu "Quit Zentlow"
+  check_client_quit
   ;;
 *)
   echo "unknown case: $case"; exit 2 ;;

@@ -334,6 +334,7 @@ TEST_F(WindowsTrayBalloon, EachAlertPlaysTheSoundItsTextCallsFor) {
                               test.text));
     if (test.sound) {
       EXPECT_EQ(played_, std::vector<std::wstring>{sound_folder_ + test.sound});
+      EXPECT_TRUE(debug_log_has("64:[windows_system_tray::show_balloon] playing " + to_utf8(sound_folder_ + test.sound)));
     } else {
       EXPECT_TRUE(played_.empty());
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,7 +53,24 @@ class WindowsUi : public focus_test {
     std::fclose(file);
   }
 
-  HWND item(int id) { return GetDlgItem(ui_.assistant_window(), id); }
+  // A test program of ours in the program folder under the name the client looks for.
+  void ship(const std::string& built_file, const std::string& name) {
+    ASSERT_TRUE(CopyFileW(to_wide(program_directory() + "/" + built_file).c_str(),
+                          to_wide(program_folder_ + "/" + name).c_str(), FALSE));
+  }
+  // The first line of a file in the program folder; empty when there is none.
+  std::string first_line_of(const std::string& name) {
+    std::string line;
+    if (std::FILE* file = _wfopen(to_wide(program_folder_ + "/" + name).c_str(), L"rb")) {
+      char buffer[512] = {};
+      if (std::fgets(buffer, sizeof buffer, file)) line = buffer;
+      std::fclose(file);
+    }
+    return line;
+  }
+  void remove(const std::string& name) { DeleteFileW(to_wide(program_folder_ + "/" + name).c_str()); }
+
+  HWND item(int id) { return GetDlgItem(on_screen_->assistant_window(), id); }
   std::string text(int id) {
     wchar_t buffer[1024] = {};
     GetWindowTextW(item(id), buffer, 1024);
@@ -60,12 +78,16 @@ class WindowsUi : public focus_test {
   }
   bool shown(int id) { return IsWindowVisible(item(id)) != FALSE; }
   void click(int id) {
-    SendMessageW(ui_.assistant_window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item(id)));
+    SendMessageW(on_screen_->assistant_window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(item(id)));
   }
 
   const std::string program_folder_ =
       temporary_directory() + "zentlow-ui-test-" + std::to_string(GetCurrentProcessId());
   windows_ui ui_{settings_, focus_, ui_services{}, program_folder_};
+  // The UI whose window the helpers above read and click: a test whose client needs a loader
+  // beside it from the start makes a UI of its own.
+  const windows_ui* on_screen_ = &ui_;
 };
 
 TEST_F(WindowsUi, WithoutTheLoaderThePanelOffersWhatTheProgramFolderHas) {
@@ -213,6 +235,97 @@ TEST_F(WindowsUi, AnInstallerExitCodeIsReportedWithTheTrackingSentence) {
   EXPECT_EQ(text(IDC_PANEL_DETAIL), "Installer code 0x80070005. Zentlow is still tracking your time as usual.");
   EXPECT_FALSE(shown(IDC_PANEL_SIGN_IN_LINK));
   EXPECT_TRUE(debug_log_has("2:[windows_ui]WEBVIEW2: bootstrapper failed with code 0x80070005"));
+}
+
+// Our bootstrapper stands in for the real one and exits 0; the loader beside the client finds a
+// runtime only when the test "installs" one while the bootstrapper runs.
+TEST_F(WindowsUi, AfterTheBootstrapperTheRuntimeIsLookedForAgain) {
+  struct run_case {
+    const char* name;
+    bool runtime_installed;
+  };
+  const run_case cases[] = {{"the runtime is there afterwards", true}, {"still no runtime", false}};
+  ship("zentlow-test-webview2-bootstrapper.exe", "MicrosoftEdgeWebview2Setup.exe");
+  ship("zentlow-test-webview2-loader.dll", "WebView2Loader.dll");
+  for (const run_case& test : cases) {
+    SCOPED_TRACE(test.name);
+    reset_debug_log();
+    {
+      windows_ui installing(settings_, focus_, ui_services{}, program_folder_);
+      on_screen_ = &installing;
+      installing.show_assistant_window();
+      ASSERT_EQ(installing.panel_state(), setup_panel_state::installer_available);
+      click(IDC_PANEL_PRIMARY_BUTTON);
+      ASSERT_EQ(installing.panel_state(), setup_panel_state::installing);
+      // The run reports back through the window's messages, which only the pump below handles.
+      std::unique_ptr<recording_webview2> runtime;
+      if (test.runtime_installed) runtime = std::make_unique<recording_webview2>(program_folder_);
+      ASSERT_TRUE(pump(20000, [&] { return installing.panel_state() != setup_panel_state::installing; }));
+      EXPECT_EQ(first_line_of("bootstrapper.log"), "/silent /install");
+      EXPECT_TRUE(debug_log_has("64:[windows_ui]WEBVIEW2: bootstrapper exit code 0"));
+      if (test.runtime_installed) {
+        EXPECT_EQ(installing.panel_state(), setup_panel_state::page_shown);
+        EXPECT_TRUE(
+            debug_log_has("64:[windows_ui]WEBVIEW2: runtime installed (120.0.2210.91); opening the assistant"));
+        EXPECT_TRUE(runtime->recorded("navigate file:///" + assistant_page_path()));
+        EXPECT_FALSE(shown(IDC_PANEL_TITLE));
+      } else {
+        EXPECT_EQ(installing.panel_state(), setup_panel_state::install_failed);
+        EXPECT_EQ(text(IDC_PANEL_TITLE), "The WebView2 download didn't finish");
+        EXPECT_EQ(text(IDC_PANEL_DETAIL),
+                  "Installer code 0x00000000. Zentlow isn't tracking until you sign in; you can do that from your "
+                  "browser now.");
+        EXPECT_EQ(text(IDC_PANEL_PRIMARY_BUTTON), "Try again");
+      }
+      on_screen_ = &ui_;
+    }
+    remove("bootstrapper.log");
+  }
+  remove("WebView2Loader.dll");
+}
+
+// A runtime that is there but does not start: the panel says so, with the error, and says
+// whether tracking goes on by the sign-in; trying again while the fault lasts ends there again.
+TEST_F(WindowsUi, ARuntimeThatDoesNotStartShowsTheErrorAndATryAgain) {
+  struct sign_in_case {
+    const char* name;
+    bool signed_in;
+    const char* tracking_note;
+  };
+  const sign_in_case cases[] = {
+      // Signed out first: the sign-in stays for the rest of the test.
+      {"signed out", false, "Sign in from your browser meanwhile so tracking can start."},
+      {"signed in", true, "Tracking is unaffected."},
+  };
+  auto runtime = std::make_unique<recording_webview2>(program_folder_);
+  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_FAILURE", L"environment");
+  for (const sign_in_case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.signed_in) sign_in();
+    windows_ui failing(settings_, focus_, ui_services{}, program_folder_);
+    on_screen_ = &failing;
+    failing.show_assistant_window();
+    for (const char* attempt : {"first start", "try again"}) {
+      SCOPED_TRACE(attempt);
+      EXPECT_EQ(failing.panel_state(), setup_panel_state::start_failed);
+      EXPECT_EQ(text(IDC_PANEL_TITLE), "The Assistant couldn't start");
+      EXPECT_EQ(text(IDC_PANEL_BODY),
+                std::string("Microsoft Edge WebView2 is installed, but Zentlow couldn't start it. This is usually "
+                            "temporary: try again, or quit and reopen Zentlow. ") +
+                    test.tracking_note);
+      EXPECT_EQ(text(IDC_PANEL_DETAIL), "Error 0x80070005.");
+      EXPECT_EQ(text(IDC_PANEL_PRIMARY_BUTTON), "Try again");
+      EXPECT_EQ(text(IDC_PANEL_DISMISS_BUTTON), "Not now");
+      EXPECT_FALSE(shown(IDC_PANEL_DOWNLOAD_LINK));
+      EXPECT_FALSE(shown(IDC_PANEL_PROGRESS));
+      EXPECT_EQ(shown(IDC_PANEL_SIGN_IN_LINK), !test.signed_in);
+      click(IDC_PANEL_PRIMARY_BUTTON);
+    }
+    on_screen_ = &ui_;
+  }
+  SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_FAILURE", nullptr);
+  runtime.reset();
+  remove("WebView2Loader.dll");
 }
 
 TEST_F(WindowsUi, TheRuntimePromptIsNotRepeatedUnaskedWithinADay) {
