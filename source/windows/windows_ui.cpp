@@ -483,13 +483,19 @@ void windows_ui::set_assistant_dark_mode(bool on) {
 
 void windows_ui::show_message(const std::string& text, const std::string& caption) {
   log_ui("[windows_ui]show_message: " + text);
-  MessageBoxW(window_is_valid() ? window_ : nullptr, to_wide(text).c_str(), to_wide(caption).c_str(),
-              MB_OK | MB_SETFOREGROUND);
+  MessageBoxW(message_box_owner(), to_wide(text).c_str(), to_wide(caption).c_str(), MB_OK | MB_SETFOREGROUND);
 }
 
 bool windows_ui::ask_ok_cancel(const std::string& text, const std::string& caption) {
-  return MessageBoxW(window_is_valid() ? window_ : nullptr, to_wide(text).c_str(), to_wide(caption).c_str(),
+  return MessageBoxW(message_box_owner(), to_wide(text).c_str(), to_wide(caption).c_str(),
                      MB_OKCANCEL | MB_SETFOREGROUND) == IDOK;
+}
+
+HWND windows_ui::message_box_owner() {
+  // The window the user works in: the help window stays on top of other windows, so a box that
+  // belonged to the Assistant window would open behind it.
+  if (HWND active = GetActiveWindow()) return active;
+  return window_is_valid() ? window_ : nullptr;
 }
 
 void windows_ui::set_tray_state(std::int32_t state) {

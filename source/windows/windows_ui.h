@@ -95,6 +95,7 @@ class windows_ui : public console_ui {
   void commit_pending_size();
   void position_assistant_window(int page_width, int page_height);
   void apply_z_order();
+  HWND message_box_owner();
   bool signed_in();
   int page_width_or_default() const { return page_width_ ? page_width_ : default_page_width; }
   int page_height_or_default() const { return page_height_ ? page_height_ : default_page_height; }
