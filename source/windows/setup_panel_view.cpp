@@ -8,6 +8,7 @@
 #include "ui/assistant_window_geometry.h"
 #include "windows/resource_ids.h"
 #include "windows/wide_text.h"
+#include "windows/window_text.h"
 #include "windows/windows_ui_log.h"
 
 namespace zt {
@@ -53,15 +54,13 @@ void set_control(HWND window, int id, const std::string& text) {
 
 // The height of `control`'s text wrapped to `width` pixels in `font`; 0 when it has none.
 int wrapped_text_height(HWND control, HFONT font, int width) {
-  const int length = GetWindowTextLengthW(control);
-  if (length == 0) return 0;
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(control, text.data(), length + 1);
+  const std::wstring text = window_text(control);
+  if (text.empty()) return 0;
   // A memory device context: the control's own is its parent's (CS_PARENTDC).
   HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ previous = SelectObject(dc, font);
   RECT bounds{0, 0, width, 0};
-  DrawTextW(dc, text.c_str(), length, &bounds, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, previous);
   DeleteDC(dc);
   return bounds.bottom;

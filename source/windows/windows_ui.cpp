@@ -15,7 +15,7 @@
 #include "ui/host_scripts.h"
 #include "ui/web_page_addresses.h"
 #include "windows/dark_title_bar.h"
-#include "windows/first_show_refresh.h"
+#include "windows/program_icon.h"
 #include "windows/resource_ids.h"
 #include "windows/webview2_installer_run.h"
 #include "windows/wide_text.h"
@@ -166,10 +166,7 @@ void windows_ui::on_init_dialog(HWND window) {
   tray_.attach(window);
   display_power_.start(window);
   log_ui("[windows_ui]ASSISTANT: init assistant dialog");
-  for (const WPARAM size : {ICON_BIG, ICON_SMALL}) {
-    HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(IDI_ZENTLOW));
-    SendMessageW(window, WM_SETICON, size, reinterpret_cast<LPARAM>(icon ? icon : LoadIconW(nullptr, IDI_APPLICATION)));
-  }
+  show_program_icon(window);
   create_webview_environment();
   if (panel_state_ != setup_panel_state::page_shown) show_setup_panel(panel_state_, panel_detail_, false);
 }

@@ -23,6 +23,7 @@
 #include "ui/web_page_addresses.h"
 #include "windows/resource_ids.h"
 #include "windows/wide_text.h"
+#include "windows/window_text.h"
 #include "windows/windows_ui.h"
 #include "windows/windows_ui_log.h"
 
@@ -76,11 +77,7 @@ class WindowsHelp : public focus_test {
   }
 
   HWND item(int id) { return GetDlgItem(ui_.help_window(), id); }
-  std::string text(int id) {
-    wchar_t buffer[4096] = {};
-    GetWindowTextW(item(id), buffer, 4096);
-    return to_utf8(buffer);
-  }
+  std::string text(int id) { return to_utf8(window_text(item(id))); }
   bool checked(int id) { return IsDlgButtonChecked(ui_.help_window(), id) == BST_CHECKED; }
   // As the user's click: the box toggles itself and tells the window.
   void click(int id) { SendMessageW(item(id), BM_CLICK, 0, 0); }

@@ -21,6 +21,7 @@
 #include "unit/windows/recording_webview2.h"
 #include "windows/resource_ids.h"
 #include "windows/wide_text.h"
+#include "windows/window_text.h"
 #include "windows/windows_ui.h"
 
 namespace zt::testing {
@@ -450,9 +451,7 @@ TEST_F(WindowsAssistantPage, AFailingLoaderLeavesThePanelAndATryAgain) {
     EXPECT_EQ(failing.panel_state(), setup_panel_state::start_failed);
     EXPECT_TRUE(failing.is_assistant_window_visible());
     EXPECT_TRUE(debug_log_has(test.log_line));
-    wchar_t detail[256] = {};
-    GetWindowTextW(GetDlgItem(failing.assistant_window(), IDC_PANEL_DETAIL), detail, 256);
-    EXPECT_EQ(to_utf8(detail), "Error 0x80070005.");
+    EXPECT_EQ(to_utf8(window_text(GetDlgItem(failing.assistant_window(), IDC_PANEL_DETAIL))), "Error 0x80070005.");
     EXPECT_TRUE(debug_log_mentions("marking the UI initialized without the page"));
 
     SetEnvironmentVariableW(L"ZENTLOW_TEST_WEBVIEW2_FAILURE", nullptr);

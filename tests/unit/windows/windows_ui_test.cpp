@@ -22,6 +22,7 @@
 #include "windows/resource_ids.h"
 #include "windows/webview2_installer_run.h"
 #include "windows/wide_text.h"
+#include "windows/window_text.h"
 
 namespace zt::testing {
 namespace {
@@ -71,11 +72,7 @@ class WindowsUi : public focus_test {
   void remove(const std::string& name) { DeleteFileW(to_wide(program_folder_ + "/" + name).c_str()); }
 
   HWND item(int id) { return GetDlgItem(on_screen_->assistant_window(), id); }
-  std::string text(int id) {
-    wchar_t buffer[1024] = {};
-    GetWindowTextW(item(id), buffer, 1024);
-    return to_utf8(buffer);
-  }
+  std::string text(int id) { return to_utf8(window_text(item(id))); }
   bool shown(int id) { return IsWindowVisible(item(id)) != FALSE; }
   void click(int id) {
     SendMessageW(on_screen_->assistant_window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
