@@ -84,10 +84,12 @@ records)
   open_test_windows --window "Alpha report" --window "Beta notes"
   bring_to_front "Alpha report"
   start_windows_client
-  # Wine has no WebView2 runtime: the Assistant window comes to the front with its setup panel
-  # and is the first record; then the user goes back to work.
+  # Wine has no WebView2 runtime: the Assistant window shows its setup panel and is the first
+  # record; then the user goes back to work. The window manager need not give a new window the
+  # focus (on a busy machine it did not), so the user clicks it, as one would.
   wait_until 20 assistant_window_shown || fail "the Assistant window did not show"
-  sleep 2
+  bring_to_front "Zentlow Assistant"
+  sleep 3
   bring_to_front "Alpha report"
   sleep 3  # the record of the window in front before the run's clock starts is open
   client_started=$(date +%s.%N)
