@@ -17,11 +17,6 @@ class ui;
 
 class help_window {
  public:
-  static constexpr const char* debug_log_sent = "Debug log was successfully received by the server.";
-  static constexpr const char* debug_log_not_sent =
-      "There was a problem sending the debug log server. The location of the debug log is displayed on the "
-      "diagnostics window. You can attach the file to a support ticket.";
-
   // `host` answers the buttons (its settings, services, pages and message boxes), reads and
   // saves the check boxes, and outlives the window.
   explicit help_window(ui& host);

@@ -73,17 +73,7 @@ void status_notifier_tray::run_command(int command) {
 void status_notifier_tray::on_click() {
   // The icon has no hover of its own, so the decision rests on the window as it is now.
   clicks_.on_button_down();
-  switch (clicks_.on_button_up(window_.minimised_by_user(), window_.in_use())) {
-    case tray_click_action::restore:
-      window_.restore();
-      break;
-    case tray_click_action::hide:
-      ui_.hide_assistant_window();
-      break;
-    case tray_click_action::show:
-      ui_.show_assistant_window();
-      break;
-  }
+  carry_out_tray_click(clicks_.on_button_up(window_.minimised_by_user(), window_.in_use()), ui_, window_.restore);
 }
 
 }  // namespace zt

@@ -17,13 +17,6 @@ namespace {
 
 class desktop_notifier_test : public desktop_shell_test {
  protected:
-  void SetUp() override {
-    desktop_shell_test::SetUp();
-    if (IsSkipped()) return;
-    reset_debug_log();
-    settings_.debug_log_level = log_level::errors | log_level::user_interface;
-  }
-
   std::unique_ptr<desktop_notifier> make_notifier(const std::string& asset_folder = ZENTLOW_ASSET_FOLDER) {
     return std::make_unique<desktop_notifier>(asset_folder, [this] { return sounds_on_; },
                                               [this](const std::string& path) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/debug_log.h"
 #include "support/environment_variables.h"
 #include "support/eventually.h"
 #include "unit/linux/x11_session.h"
@@ -105,6 +106,8 @@ void shell_ui::quit() {
 void desktop_shell_test::SetUp() {
   if (!x11_session::available() || !x11_session::session_bus_available()) GTEST_SKIP() << "no X11 session here";
   desktop();
+  reset_debug_log();
+  settings_.debug_log_level = log_level::errors | log_level::user_interface;
   ui_ = std::make_unique<shell_ui>(settings_, focus_, services());
 }
 
@@ -133,9 +136,14 @@ bool desktop_shell_test::eventually_pumped(const std::function<bool()>& reached)
 }
 
 std::string desktop_shell_test::pumped_line(child_process& program) {
-  std::future<std::string> line = std::async(std::launch::async, [&program] { return program.read_line(); });
-  eventually_pumped([&] { return line.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-  return line.get();
+  // A read gives up after five seconds; a loaded machine may need a few of them.
+  std::string line;
+  for (int read = 0; read < 6 && line.empty(); ++read) {
+    std::future<std::string> next = std::async(std::launch::async, [&program] { return program.read_line(); });
+    eventually_pumped([&] { return next.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    line = next.get();
+  }
+  return line;
 }
 
 std::unique_ptr<child_process> desktop_shell_test::start_desktop_services(const std::vector<std::string>& options) {

@@ -39,7 +39,8 @@ class shell_ui : public console_ui {
 
 class desktop_shell_test : public focus_test {
  protected:
-  // Skips the test where Xvfb, openbox or the session bus is missing.
+  // Skips the test where Xvfb, openbox or the session bus is missing. Each test starts with an
+  // empty debug log that keeps error and user-interface lines.
   void SetUp() override;
 
   // Runs what is pending on GTK's main loop.

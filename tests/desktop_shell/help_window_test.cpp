@@ -11,6 +11,7 @@
 #include "desktop_shell/desktop_shell_fixture.h"
 #include "engine/pusher.h"
 #include "integration/client_fixture.h"
+#include "ui/debug_log_upload.h"
 #include "ui/web_page_addresses.h"
 
 namespace zt::testing {
@@ -114,7 +115,7 @@ TEST_F(help_window_test, send_debug_log_needs_a_signed_in_client) {
   send_debug_log_ = [] { return false; };
   click("Send Debug Log");
   ASSERT_FALSE(ui_->view().messages.empty());
-  EXPECT_EQ(ui_->view().messages.back(), std::string(": ") + help_window::debug_log_not_sent);
+  EXPECT_EQ(ui_->view().messages.back(), std::string(": ") + debug_log_not_sent_message);
 }
 
 TEST_F(help_window_test, send_debug_log_arrives_at_the_local_service) {
@@ -131,7 +132,7 @@ TEST_F(help_window_test, send_debug_log_arrives_at_the_local_service) {
   ui_->show_help_window();
   click("Send Debug Log");
   ASSERT_FALSE(ui_->view().messages.empty());
-  EXPECT_EQ(ui_->view().messages.back(), std::string(": ") + help_window::debug_log_sent);
+  EXPECT_EQ(ui_->view().messages.back(), std::string(": ") + debug_log_sent_message);
   const nlohmann::json logs = local.control.account(account.account_key).at("debug_logs");
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_NE(logs[0].at("text").get<std::string>().find("a line for support"), std::string::npos);

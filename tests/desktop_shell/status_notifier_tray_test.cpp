@@ -31,13 +31,6 @@ std::string text_of(GVariant* value) {
 
 class status_notifier_tray_test : public desktop_shell_test {
  protected:
-  void SetUp() override {
-    desktop_shell_test::SetUp();
-    if (IsSkipped()) return;
-    reset_debug_log();
-    settings_.debug_log_level = log_level::errors | log_level::user_interface;
-  }
-
   // The tray, with the window hooks answering from the test's fields.
   void make_tray() {
     tray_window_hooks window;
@@ -157,6 +150,25 @@ TEST_F(status_notifier_tray_test, a_click_on_the_item_toggles_the_assistant_or_r
   click();
   EXPECT_EQ(restores_, 1);
   EXPECT_TRUE(ui_->view().assistant_visible);
+}
+
+TEST_F(status_notifier_tray_test, a_focus_session_shows_its_progress_as_the_label) {
+  ASSERT_NO_FATAL_FAILURE(register_tray());
+  focus_.startSession(200, nlohmann::json());
+  focus_.waitForBackgroundTasks();
+  tray_->set_state(TRAY_STATE_FOCUS_SESSION);
+  const struct {
+    duration elapsed;
+    const char* label;
+  } steps[] = {{seconds(0), "2%"}, {seconds(100), "50%"}, {seconds(50), "75%"}, {seconds(60), ""}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.label);
+    clock_.advance(step.elapsed);
+    tray_->set_state(TRAY_STATE_FOCUS_SESSION);
+    tray_->tick();
+    EXPECT_TRUE(eventually_pumped([&] { return item_text("XAyatanaLabel") == step.label; }))
+        << item_text("XAyatanaLabel");
+  }
 }
 
 TEST_F(status_notifier_tray_test, without_a_host_it_says_so_once_and_runs_on) {
