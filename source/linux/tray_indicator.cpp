@@ -32,20 +32,38 @@ std::string utf8_of(const std::u16string& text) {
 }  // namespace
 
 tray_indicator::tray_indicator(const std::string& icon_folder, GtkMenu* menu, GtkWidget* activation_item)
-    : indicator_(app_indicator_new_with_path(indicator_id, icon_name(tray_icon_normal),
+    : bus_(session_bus()),
+      indicator_(app_indicator_new_with_path(indicator_id, icon_name(tray_icon_normal),
                                              APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon_folder.c_str())) {
   current_icon_ = tray_icon_normal;
   app_indicator_set_menu(indicator_, menu);
   app_indicator_set_secondary_activate_target(indicator_, activation_item);
   app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+  if (!bus_) {
+    log_absent_host();
+    return;
+  }
   // The indicator finds its host through the watcher; without one it would stay unseen.
-  watch_ = g_bus_watch_name(G_BUS_TYPE_SESSION, watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE, on_watcher_appeared,
-                            on_watcher_vanished, this, nullptr);
+  watch_ = g_bus_watch_name_on_connection(bus_, watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE, on_watcher_appeared,
+                                          on_watcher_vanished, this, nullptr);
 }
 
 tray_indicator::~tray_indicator() {
-  g_bus_unwatch_name(watch_);
+  if (watch_) g_bus_unwatch_name(watch_);
   g_object_unref(indicator_);
+  if (bus_) g_object_unref(bus_);
+}
+
+GDBusConnection* tray_indicator::session_bus() {
+  // Taken at once: the indicator's own request for the bus fails now and then when it races
+  // another first request in the process.
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    write_debug_log(std::string("[tray_indicator] no session bus: ") + error->message, log_level::errors);
+    g_error_free(error);
+  }
+  return bus;
 }
 
 void tray_indicator::set_icon(int icon_resource) {
@@ -69,9 +87,12 @@ void tray_indicator::on_watcher_appeared(GDBusConnection*, const gchar*, const g
 }
 
 void tray_indicator::on_watcher_vanished(GDBusConnection*, const gchar*, gpointer self) {
-  auto* tray = static_cast<tray_indicator*>(self);
-  if (tray->absence_logged_) return;
-  tray->absence_logged_ = true;
+  static_cast<tray_indicator*>(self)->log_absent_host();
+}
+
+void tray_indicator::log_absent_host() {
+  if (absence_logged_) return;
+  absence_logged_ = true;
   write_debug_log("[tray_indicator] no StatusNotifier host on this desktop: the tray icon is not shown",
                   log_level::errors);
 }

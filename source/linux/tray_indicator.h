@@ -33,7 +33,12 @@ class tray_indicator {
  private:
   static void on_watcher_appeared(GDBusConnection*, const gchar*, const gchar*, gpointer self);
   static void on_watcher_vanished(GDBusConnection*, const gchar*, gpointer self);
+  void log_absent_host();
 
+  static GDBusConnection* session_bus();
+
+  // Before the indicator, which then finds the bus ready.
+  GDBusConnection* const bus_;
   AppIndicator* indicator_;
   guint watch_ = 0;
   int current_icon_ = 0;
