@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/debug_log.h"
+#include "ui/ui.h"
 
 namespace zt {
 namespace {
@@ -33,6 +34,20 @@ tray_click_action tray_click_decision::on_button_up(bool minimised_by_user, bool
 
 tray_click_action balloon_click_action(bool minimised_by_user) {
   return minimised_by_user ? tray_click_action::restore : tray_click_action::show;
+}
+
+void carry_out_tray_click(tray_click_action action, ui& owner, const std::function<void()>& restore) {
+  switch (action) {
+    case tray_click_action::restore:
+      restore();
+      break;
+    case tray_click_action::hide:
+      owner.hide_assistant_window();
+      break;
+    case tray_click_action::show:
+      owner.show_assistant_window();
+      break;
+  }
 }
 
 }  // namespace zt

@@ -3,7 +3,11 @@
 // foreground away from the window before the click arrives, so whether the window was in use
 // is taken while the mouse hovers over the icon, before the press.
 
+#include <functional>
+
 namespace zt {
+
+class ui;
 
 enum class tray_click_action { restore, hide, show };
 
@@ -26,5 +30,9 @@ class tray_click_decision {
 
 // A click on an alert balloon.
 tray_click_action balloon_click_action(bool minimised_by_user);
+
+// Does what a click decided: `owner` hides or shows the Assistant window, `restore`
+// un-minimises it.
+void carry_out_tray_click(tray_click_action action, ui& owner, const std::function<void()>& restore);
 
 }  // namespace zt

@@ -103,17 +103,8 @@ void assistant_tray::on_icon_event(UINT mouse_message) {
       clicks_.on_button_down();
       break;
     case WM_LBUTTONUP:
-      switch (clicks_.on_button_up(minimised_by_user_(), window_in_use())) {
-        case tray_click_action::restore:
-          restore_window();
-          break;
-        case tray_click_action::hide:
-          ui_.hide_assistant_window();
-          break;
-        case tray_click_action::show:
-          ui_.show_assistant_window();
-          break;
-      }
+      carry_out_tray_click(clicks_.on_button_up(minimised_by_user_(), window_in_use()), ui_,
+                           [this] { restore_window(); });
       break;
     case WM_RBUTTONUP:
       show_menu();

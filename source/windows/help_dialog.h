@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/debug_log_check_boxes.h"
+#include "ui/debug_log_upload.h"
 #include "ui/scan_field_refresh.h"
 
 namespace zt {
@@ -16,10 +17,8 @@ class ui;
 
 class help_dialog {
  public:
-  static constexpr const char* debug_log_sent = "Debug log was successfully received by the server.";
-  static constexpr const char* debug_log_not_sent =
-      "There was a problem sending the debug log server. The location of the debug log is displayed on the "
-      "diagnostics window. You can attach the file to a support ticket.";
+  static constexpr const char* debug_log_sent = debug_log_sent_message;
+  static constexpr const char* debug_log_not_sent = debug_log_not_sent_message;
 
   // `host` answers the buttons (its settings, services, pages and message boxes) and outlives
   // the window.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the client into a temporary prefix and checks what a Linux desktop takes from it:
-# valid menu and autostart entries, icons of the sizes their folders name, the installed
-# program started from another folder (it must find its Assistant page without the source or
-# build tree), a zentlow:// address passed through the entry's Exec line reaching the running
-# client, and the scheme's handler as xdg-mime finds it after the registration README shows.
+# valid menu and autostart entries, icons of the sizes their folders name, the alerts' sounds
+# and the tray's pictures beside the program, the installed program started from another
+# folder (it must find its Assistant page without the source or build tree), a zentlow://
+# address passed through the entry's Exec line reaching the running client, and the scheme's
+# handler as xdg-mime finds it after the registration README shows.
 # Everything it writes or registers stays in its temporary folder.
 #   desktop_integration.sh CMAKE BUILD_DIR
 set -u
@@ -33,6 +34,13 @@ for size in 16 32 48 128 256; do
   # The width and height sit at bytes 16 to 23 of a PNG, big-endian.
   actual=$(od -An -tu1 -j16 -N8 "$png" 2>/dev/null | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }')
   [ "$actual" = "${size}x${size}" ] || fail "icon ${size}x${size} is ${actual:-missing}"
+done
+
+# Beside the program: the alerts' sounds and the tray's pictures.
+assets="$prefix/bin/zev/assets"
+for file in Balance_Alert.wav Unpause.wav End_Of_Session_Report.wav \
+            zentlow.png zentlow-paused.png zentlow-attention.png zentlow-focus.png; do
+  [ -s "$assets/$file" ] || fail "not installed: $assets/$file"
 done
 
 # The installed program, started from elsewhere by the name the entries use; no display.

@@ -1,5 +1,6 @@
-# The alert balloons' sounds, made with sox by scripts/make-alert-sounds into "zev/assets"
-# beside zentlow.exe, where the tray plays them from, and installed there too.
+# The alerts' sounds, made with sox by scripts/make-alert-sounds into "zev/assets" beside the
+# program (zentlow.exe, or zentlow on Linux), where the alerts play them from, and installed there
+# too.
 find_program(ZENTLOW_SOX sox REQUIRED)
 
 set(ZENTLOW_ALERT_SOUND_NAMES
