@@ -27,9 +27,7 @@ class sigwait_termination_signals final : public termination_signals {
  public:
   explicit sigwait_termination_signals(std::function<void()> on_request) : on_request_(std::move(on_request)) {
     signal(SIGPIPE, SIG_IGN);
-    const sigset_t set = termination_set();
-    // Threads started later inherit the mask.
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    hold_termination_signals();
     waiter_ = std::thread([this] { wait_for_signals(); });
   }
 
@@ -56,6 +54,12 @@ class sigwait_termination_signals final : public termination_signals {
 };
 
 }  // namespace
+
+void hold_termination_signals() {
+  const sigset_t set = termination_set();
+  // Threads started later inherit the mask.
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
 
 std::unique_ptr<termination_signals> watch_termination_signals(std::function<void()> on_request) {
   return std::make_unique<sigwait_termination_signals>(std::move(on_request));

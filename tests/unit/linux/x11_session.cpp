@@ -56,7 +56,7 @@ bool x11_session::session_bus_available() {
 
 std::string x11_session::window_program() { return ZENTLOW_X11_TEST_WINDOW; }
 
-x11_session::x11_session() {
+x11_session::x11_session(const std::string& screen) {
   // -displayfd 1: the server picks a free display and prints its number once it listens. Two
   // servers starting at once can both clear the same stale lock file, and the loser ends with
   // "server already active" instead of trying the next display, so a start that names no
@@ -65,7 +65,7 @@ x11_session::x11_session() {
   for (int attempt = 1; number.empty() && attempt <= 5; ++attempt) {
     if (attempt > 1) std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
     server_ = std::make_unique<child_process>(std::vector<std::string>{
-        "Xvfb", "-displayfd", "1", "-screen", "0", "320x240x24", "-nolisten", "tcp", "-noreset"});
+        "Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     number = server_->read_line();
   }
   if (number.empty()) throw std::runtime_error("Xvfb did not start");

@@ -25,9 +25,9 @@ class x11_session {
   // Whether those of a session bus with its accessibility bus are.
   static bool session_bus_available();
 
-  // Starts the server and the window manager, and waits (bounded) for both; throws when
-  // either does not come up.
-  x11_session();
+  // Starts the server with a `screen` ("WIDTHxHEIGHTxDEPTH") and the window manager, and waits
+  // (bounded) for both; throws when either does not come up.
+  explicit x11_session(const std::string& screen = "320x240x24");
   ~x11_session();
   x11_session(const x11_session&) = delete;
   x11_session& operator=(const x11_session&) = delete;
