@@ -29,7 +29,7 @@ class desktop_environment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (!x11_session::available() || !x11_session::session_bus_available()) return;
-    session_ = std::make_unique<x11_session>(std::to_string(screen_width) + "x" +
+    session_ = new x11_session(std::to_string(screen_width) + "x" +
                                              std::to_string(screen_height) + "x24");
     set_environment_variable("DISPLAY", session_->display());
     set_environment_variable("DBUS_SESSION_BUS_ADDRESS", session_->start_session_bus());
@@ -37,18 +37,18 @@ class desktop_environment : public ::testing::Environment {
   }
 
   // GTK and WebKit keep their display connections until the process exits and use them on the
-  // way out, so the desktop outlives them: its programs end with the test process, through the
-  // parent-death signal every child of the session has.
-  void TearDown() override { static_cast<void>(session_.release()); }
+  // way out, so the desktop outlives them (it is never deleted): its programs end with the test
+  // process, through the parent-death signal every child of the session has.
+  void TearDown() override {}
 
   static bool running() { return session_ != nullptr; }
   static x11_session& session() { return *session_; }
 
  private:
-  static std::unique_ptr<x11_session> session_;
+  static x11_session* session_;
 };
 
-std::unique_ptr<x11_session> desktop_environment::session_;
+x11_session* desktop_environment::session_ = nullptr;
 
 [[maybe_unused]] const ::testing::Environment* const desktop = ::testing::AddGlobalTestEnvironment(new desktop_environment);
 
