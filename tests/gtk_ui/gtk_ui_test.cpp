@@ -1,4 +1,6 @@
 #include <gtk/gtk.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -10,6 +12,7 @@
 #include "config/config.h"
 #include "gtk_ui/gtk_ui_fixture.h"
 #include "lifecycle/single_instance.h"
+#include "lifecycle/termination_signals.h"
 #include "lifecycle/uri_handoff.h"
 #include "support/log_entries.h"
 #include "ui/string_table.h"
@@ -289,11 +292,13 @@ struct loop_run {
 
 using GtkUiLoop = gtk_ui_test;
 
-TEST_F(GtkUiLoop, LoopTicksPollsForUrisAndEndsOnThePagesQuitAndAnotherThreads) {
+TEST_F(GtkUiLoop, LoopTicksPollsForUrisAndEndsOnThePagesQuitAnotherThreadsAndSigterm) {
   create_uri_buffer();
+  const std::unique_ptr<termination_signals> signals = watch_termination_signals([this] { ui_->quit(); });
   const quit_case cases[] = {
       {"page", [](gtk_ui& ui) { ui.send_javascript_to_assistant_webview("document.getElementById('quit-button').click()"); }},
       {"another thread", [](gtk_ui& ui) { std::thread([&ui] { ui.quit(); }).join(); }},
+      {"SIGTERM", [](gtk_ui&) { kill(getpid(), SIGTERM); }},
   };
   for (const quit_case& quit : cases) {
     SCOPED_TRACE(quit.name);
