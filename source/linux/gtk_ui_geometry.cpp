@@ -119,6 +119,10 @@ void gtk_ui::on_size_allocate(GtkWidget*, GdkRectangle* allocation, gpointer sel
   gtk_widget_get_size_request(ui->page_->widget(), &width, &height);
   if (width != allocation->width || height != allocation->height) {
     gtk_widget_set_size_request(ui->page_->widget(), allocation->width, allocation->height);
+    // The layout has placed its children already in this pass; a new request alone would wait
+    // for another pass that never comes, leaving the page at its old size.
+    GtkAllocation page_area = {0, 0, allocation->width, allocation->height};
+    gtk_widget_size_allocate(ui->page_->widget(), &page_area);
   }
 }
 
