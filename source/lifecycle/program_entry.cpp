@@ -65,6 +65,7 @@ int run_as_only_instance(crash_reporting& crash_reports) {
   write_debug_log("Config Path: " + configuration_directory(), log_level::always);
   create_uri_buffer();
 
+  hold_termination_signals();
   ui& user_interface = ui_instance();
   const auto signals = watch_termination_signals([&user_interface] { user_interface.quit(); });
   write_debug_log("  Gui Started", log_level::always);

@@ -4,6 +4,13 @@
 
 namespace zt {
 
+// The page's size, in page pixels, until it asks for another. The built-in page never asks, so
+// this is the size its content needs.
+inline constexpr int default_page_width = 360;
+inline constexpr int default_page_height = 540;
+// Page pixels kept between the window and the work area's edges.
+inline constexpr int work_area_margin = 20;
+
 struct screen_rect {
   int left = 0;
   int top = 0;

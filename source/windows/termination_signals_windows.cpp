@@ -174,6 +174,9 @@ class windows_termination_signals final : public termination_signals {
 
 }  // namespace
 
+// Console events reach a thread of the system's own; nothing to hold.
+void hold_termination_signals() {}
+
 std::unique_ptr<termination_signals> watch_termination_signals(std::function<void()> on_request) {
   return std::make_unique<windows_termination_signals>(std::move(on_request));
 }

@@ -28,7 +28,8 @@ namespace {
 
 constexpr int setup_panel_width = 460;
 constexpr int setup_panel_height = 300;
-constexpr int work_area_margin = 20;
+// The window's timer that commits a size the page did not acknowledge.
+constexpr UINT_PTR resize_fallback_timer = 3;
 constexpr const char* webview2_download_page = "https://developer.microsoft.com/microsoft-edge/webview2/";
 
 screen_rect work_area_of(HWND window) {
@@ -231,7 +232,7 @@ INT_PTR windows_ui::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
       SetWindowLongPtrW(window_, DWLP_MSGRESULT, TRUE);
       return TRUE;
     case WM_TIMER:
-      if (wparam != pending_window_size::fallback_timer) return FALSE;
+      if (wparam != resize_fallback_timer) return FALSE;
       log_ui("[windows_ui:assistant] resize ack timed out, committing pending size");
       commit_pending_size();
       return TRUE;
@@ -316,7 +317,7 @@ bool windows_ui::window_is_valid() {
 }
 
 void windows_ui::forget_window() {
-  pending_size_.cancel(window_);
+  cancel_pending_size();
   window_ = nullptr;
   active_dialog_ = nullptr;
   webview_.close();
@@ -514,7 +515,7 @@ void windows_ui::apply_assistant_window_size(int page_width, int page_height) {
   const screen_rect fitted =
       fit_in_work_area({current.left, current.top, current.right, current.bottom}, size.cx, size.cy,
                        work_area_of(window_), page_to_device(work_area_margin, window_dpi(window_)));
-  pending_size_.cancel(window_);
+  cancel_pending_size();
   const bool grows = fitted.width() > current.right - current.left || fitted.height() > current.bottom - current.top;
   if (!grows || !webview_.ready()) {
     commit_window_frame(fitted);
@@ -522,10 +523,12 @@ void windows_ui::apply_assistant_window_size(int page_width, int page_height) {
   }
   const SIZE client = client_size_of_frame(window_, fitted.width(), fitted.height());
   webview_.resize(client.cx, client.cy);
-  if (!pending_size_.wait_for(window_, fitted, client.cx, client.cy)) {
+  if (!SetTimer(window_, resize_fallback_timer, pending_window_size::fallback_ms, nullptr)) {
     log_ui("[windows_ui:apply_assistant_window_size] could not arm resize fallback timer, committing immediately");
     commit_window_frame(fitted);
+    return;
   }
+  pending_size_.wait_for(fitted, client.cx, client.cy);
 }
 
 void windows_ui::commit_window_frame(const screen_rect& frame) {
@@ -535,7 +538,13 @@ void windows_ui::commit_window_frame(const screen_rect& frame) {
 }
 
 void windows_ui::commit_pending_size() {
-  if (const std::optional<screen_rect> frame = pending_size_.take(window_)) commit_window_frame(*frame);
+  KillTimer(window_, resize_fallback_timer);
+  if (const std::optional<screen_rect> frame = pending_size_.take()) commit_window_frame(*frame);
+}
+
+void windows_ui::cancel_pending_size() {
+  KillTimer(window_, resize_fallback_timer);
+  pending_size_.cancel();
 }
 
 void windows_ui::position_assistant_window(int page_width, int page_height) {

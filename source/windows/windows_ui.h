@@ -10,24 +10,23 @@
 
 #include "core/time_utils.h"
 #include "ui/console_ui.h"
+#include "ui/first_show_refresh.h"
+#include "ui/pending_window_size.h"
 #include "ui/setup_panel_texts.h"
 #include "windows/assistant_tray.h"
 #include "windows/assistant_webview.h"
 #include "windows/display_power_watch.h"
-#include "windows/first_show_refresh.h"
 #include "windows/help_dialog.h"
-#include "windows/pending_window_size.h"
 #include "windows/setup_panel_view.h"
 #include "windows/webview2_loader.h"
 
 namespace zt {
 
+// Posted to the Assistant window: show the load error page.
+constexpr UINT show_load_error_page_message = WM_APP + 0x64;
+
 class windows_ui : public console_ui {
  public:
-  // The page's size, in page pixels, until it asks for another.
-  static constexpr int default_page_width = 300;
-  static constexpr int default_page_height = 200;
-
   // `program_folder` holds WebView2Loader.dll and the WebView2 bootstrapper.
   windows_ui(config& settings, FocusManager& focus, ui_services services, std::string program_folder);
   ~windows_ui() override;
@@ -93,6 +92,7 @@ class windows_ui : public console_ui {
   void apply_assistant_window_size(int page_width, int page_height);
   void commit_window_frame(const screen_rect& frame);
   void commit_pending_size();
+  void cancel_pending_size();
   void position_assistant_window(int page_width, int page_height);
   void apply_z_order();
   HWND message_box_owner();
@@ -124,7 +124,7 @@ class windows_ui : public console_ui {
   std::wstring host_key_script_id_;
   bool first_show_ = true;
   bool page_loaded_once_ = false;
-  first_show_refresh first_show_refresh_;
+  first_show_refresh first_show_refresh_{"windows_ui"};
   help_dialog help_{*this};
   assistant_tray tray_{*this, instance_, program_folder_ + "/zev/assets/", [this] { return minimised_by_user_; }};
   display_power_watch display_power_;

@@ -2,13 +2,11 @@
 // navigation that waits for it, scripts in both directions, and the page's health check.
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
-
 #include "config/config.h"
 #include "core/paths.h"
 #include "ui/assistant_page_events.h"
 #include "ui/host_scripts.h"
-#include "windows/first_show_refresh.h"
+#include "ui/load_error_page.h"
 #include "windows/windows_ui.h"
 #include "windows/windows_ui_log.h"
 
@@ -17,22 +15,6 @@ namespace zt {
 namespace {
 
 std::string hr_text(HRESULT result) { return hex_code(static_cast<std::uint32_t>(result)); }
-
-// Shown in place of the page when neither the cache nor the service can provide it.
-constexpr const char* load_error_page =
-    "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-    "<meta name=\"viewport\" content=\"width=device-width\"></head>"
-    "<body style=\"font-family:system-ui,sans-serif;color:#444;text-align:center;padding-top:50px\">"
-    "<h2>Unable to download Assistant content</h2>"
-    "<p>Please check your internet connection and try again.</p></body></html>";
-
-// An integer member of the page's message that fits an int; 0 when it is missing or anything else.
-int int_member(const nlohmann::json& message, const char* name) {
-  const auto member = message.find(name);
-  if (member == message.end() || !member->is_number_integer()) return 0;
-  const std::int64_t value = member->get<std::int64_t>();
-  return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int>(value);
-}
 
 }  // namespace
 
@@ -129,11 +111,8 @@ void windows_ui::on_navigation_completed() {
 void windows_ui::on_web_message(const std::string& json) {
   log_ui_error("[windows_ui]ASSISTANT: WebMessageReceived");
   log_ui_error("[windows_ui]ASSISTANT: " + json);
-  const nlohmann::json message = nlohmann::json::parse(json, nullptr, false);
-  if (message.is_object() && message.value("event", nlohmann::json()) == "resize_frame_ready") {
-    if (pending_size_.acknowledged_by(int_member(message, "width"), int_member(message, "height"))) {
-      commit_pending_size();
-    }
+  if (const auto size = resize_frame_ready_size(json)) {
+    if (pending_size_.acknowledged_by(size->first, size->second)) commit_pending_size();
     return;
   }
   on_respond_to_webview_events(*this, json);
@@ -173,7 +152,9 @@ void windows_ui::show_ready_page() {
       write_debug_log("[windows_ui]ASSISTANT: skipping first-show refresh, client not authenticated",
                       log_level::network | log_level::user_interface);
     } else if (services().refresh_page_cache) {
-      first_show_refresh_.start(services().refresh_page_cache, window_);
+      HWND window = window_;
+      first_show_refresh_.start(services().refresh_page_cache,
+                                [window] { PostMessageW(window, show_load_error_page_message, 0, 0); });
     }
   }
   ping_webview();

@@ -17,6 +17,8 @@ source "$(dirname "$0")/service_session.sh"
 source "$(dirname "$0")/x11_display.sh"
 trap 'stop_pid "$client_pid"; client_pid=; stop_x11_display; session_cleanup' EXIT
 unset DISPLAY
+# The client records the desktop here; its window is not what these cases look at.
+export ZENTLOW_UI=console
 
 since_start() { awk -v now="$(date +%s.%N)" -v start="$client_started" 'BEGIN { print now - start }'; }
 before() { awk -v now="$(since_start)" -v until="$1" 'BEGIN { exit !(now < until) }'; }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,8 +47,17 @@ child_process::child_process(const std::vector<std::string>& arguments, const st
   std::vector<std::string> environment_texts;
   for (char** variable = environ; *variable != nullptr; ++variable) environment_texts.emplace_back(*variable);
   environment_texts.insert(environment_texts.end(), environment.begin(), environment.end());
-  const int result = posix_spawnp(&pid_, argument_texts.front().c_str(), &actions, nullptr,
+  // A test process that holds the termination signals (as the program does) must not pass that
+  // on: the child could not be stopped.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  const int result = posix_spawnp(&pid_, argument_texts.front().c_str(), &actions, &attributes,
                                   pointers_to(argument_texts).data(), pointers_to(environment_texts).data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(to_child[0]);
   close(from_child[1]);

@@ -1,32 +1,34 @@
 #pragma once
 // The Assistant page cache refreshed from the service the first time the window shows, on a
 // thread of its own so that the window shows at once. A failed refresh reaches the window only
-// as a posted message, which the window answers with the inline load error page.
-
-#include <windows.h>
+// through `on_failure`, which hands it to the main thread; the window answers with the load
+// error page.
 
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace zt {
 
-// Posted to the Assistant window: show the load error page.
-constexpr UINT show_load_error_page_message = WM_APP + 0x64;
-
 class first_show_refresh {
  public:
-  first_show_refresh() = default;
+  // `log_source` names the window in the log ("windows_ui").
+  explicit first_show_refresh(std::string log_source) : log_source_(std::move(log_source)) {}
   // Waits for a refresh still running: at program exit the download must not outlive the
   // configuration and network layer it uses.
   ~first_show_refresh();
   first_show_refresh(const first_show_refresh&) = delete;
   first_show_refresh& operator=(const first_show_refresh&) = delete;
 
-  // Runs `refresh` on the refresh thread and logs its outcome; when it fails, posts
-  // show_load_error_page_message to `window` (harmless when the window is gone by then).
-  void start(std::function<bool()> refresh, HWND window);
+  // Runs `refresh` on the refresh thread and logs its outcome; when it fails, calls
+  // `on_failure` there.
+  void start(std::function<bool()> refresh, std::function<void()> on_failure);
+  // Waits for a refresh still running.
+  void wait();
 
  private:
+  const std::string log_source_;
   std::thread thread_;
 };
 
