@@ -188,6 +188,9 @@ TEST_F(UiTick, AFocusSessionCountsDownAndIsAnnouncedAndStoppedAtItsEnd) {
   tick();
   EXPECT_EQ(ui_.get_tray_state(), TRAY_STATE_FOCUS_SESSION);
   drain();
+  // The start's block list arrives long before a real session ends; on a busy machine its
+  // background fetch could otherwise come after the end's.
+  focus_.waitForBackgroundTasks();
   EXPECT_THAT(new_alerts(), ElementsAre("Focus session started."));
   EXPECT_TRUE(contains(new_scripts(), timer_tick_script(R"({"display":"00:25:00","kind":"focus_session",)"
                                                         R"("percentComplete":0.0,"secondsRemaining":1500,)"
