@@ -1,5 +1,7 @@
-// The Assistant window on GTK where a display can be opened; the console UI otherwise, and
-// where ZENTLOW_UI=console asks for it (headless runs on a display that has other uses).
+// The Assistant window on GTK where ZENTLOW_UI=gtk asks for it and a display can be opened; the
+// console UI otherwise. The window is not the default yet: with it running, a blocked site's
+// address bar in Chromium was not replaced (cause not yet found), and the tray is not yet the
+// window's.
 #include <gtk/gtk.h>
 
 #include <cstdlib>
@@ -13,8 +15,7 @@ namespace zt {
 
 std::unique_ptr<ui> create_platform_ui(config& settings, FocusManager& focus, ui_services services) {
   const char* choice = std::getenv("ZENTLOW_UI");
-  if (choice && std::strcmp(choice, "console") == 0) {
-    write_debug_log("[platform_ui] console UI, as ZENTLOW_UI asks", log_level::always);
+  if (!choice || std::strcmp(choice, "gtk") != 0) {
     return std::make_unique<console_ui>(settings, focus, std::move(services));
   }
   if (!gtk_init_check(nullptr, nullptr)) {

@@ -15,7 +15,8 @@ export ZENTLOW_PROBE_URL="http://127.0.0.1:9/"
 mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 log="$XDG_DATA_HOME/Zentlow.com/log/debug_log.txt"
-unset DISPLAY WAYLAND_DISPLAY ZENTLOW_UI
+unset DISPLAY WAYLAND_DISPLAY
+export ZENTLOW_UI=gtk
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
