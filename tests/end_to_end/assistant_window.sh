@@ -9,11 +9,8 @@ pid=
 source "$(dirname "$0")/boot_clock.sh"
 source "$(dirname "$0")/x11_display.sh"
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; stop_x11_display; rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-# The client's internet check must not leave this machine.
-export ZENTLOW_PROBE_URL="http://127.0.0.1:9/"
-mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/own_client_folders.sh"
+use_own_client_folders "$work"
 log="$XDG_DATA_HOME/Zentlow.com/log/debug_log.txt"
 unset DISPLAY WAYLAND_DISPLAY
 export ZENTLOW_UI=gtk

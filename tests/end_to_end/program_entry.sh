@@ -6,11 +6,8 @@ set -u
 client="$1"
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-# The client's internet check must not leave this machine.
-export ZENTLOW_PROBE_URL="http://127.0.0.1:9/"
-mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/own_client_folders.sh"
+use_own_client_folders "$work"
 config="$XDG_DATA_HOME/Zentlow.com"
 log="$config/log/debug_log.txt"
 source "$(dirname "$0")/boot_clock.sh"
