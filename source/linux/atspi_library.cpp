@@ -22,6 +22,11 @@ atspi_access atspi_enter() {
   atspi_access access{atspi_lock(), false};
   if (!initialised && accessibility_bus_reachable()) {
     atspi_init();
+    // The library's connection is served by the default main context, which a GTK user
+    // interface runs on another thread without this lock; on a context of its own that nothing
+    // runs, its messages are read only inside calls made here.
+    static GMainContext* const own_context = g_main_context_new();
+    atspi_set_main_context(own_context);
     atspi_set_timeout(call_timeout_ms, startup_timeout_ms);
     initialised = true;
   }

@@ -76,6 +76,7 @@ int gtk_ui::run_message_loop() {
 gboolean gtk_ui::on_tick(gpointer self) {
   auto* ui = static_cast<gtk_ui*>(self);
   if (const int result = ui->event_handler(); result != 0) ui->end_loop(result);
+  ui->tray_.tick();
   return G_SOURCE_CONTINUE;
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The Linux user interface on GTK 3: the main loop with the UI tick and the URI poll as GLib
-// timeouts, the Assistant window with its WebKitGTK page, and message boxes. The tray, alerts and
-// the help window still do what the console UI does with them.
+// timeouts, the Assistant window with its WebKitGTK page, the tray with its menu and alerts, the
+// help window and message boxes.
 
 #include <gtk/gtk.h>
 
 #include <memory>
 #include <string>
 
+#include "core/paths.h"
 #include "linux/assistant_web_view.h"
+#include "linux/help_window.h"
+#include "linux/status_notifier_tray.h"
 #include "ui/console_ui.h"
 #include "ui/first_show_refresh.h"
 #include "ui/pending_window_size.h"
@@ -37,6 +40,14 @@ class gtk_ui : public console_ui {
   void quit() override;
   void show_message(const std::string& text, const std::string& caption) override;
   bool ask_ok_cancel(const std::string& text, const std::string& caption) override;
+  void show_help_window() override;
+  void set_tray_state(std::int32_t state) override;
+  void ux_display_alert_message(const std::string& text) override;
+  bool is_help_window_visible() override;
+  void set_help_status_text(const std::string& text) override;
+  void set_help_field(scan_field field, const std::string& text) override;
+  bool help_check_box(const debug_log_check_box& box) override;
+  void set_help_check_box(const debug_log_check_box& box, bool checked) override;
 
   // For tests: the window, its page, and the message box while one is open.
   GtkWindow* assistant_window() const { return window_; }
@@ -44,6 +55,8 @@ class gtk_ui : public console_ui {
   GtkDialog* open_message_box() const { return message_box_; }
   // Whether the load error page stands in for the Assistant page.
   bool shows_load_error_page() const { return showing_error_page_; }
+  const status_notifier_tray& tray() const { return tray_; }
+  help_window& help() { return help_; }
 
  private:
   static gboolean on_tick(gpointer self);
@@ -68,6 +81,10 @@ class gtk_ui : public console_ui {
   void ping_webview();
   bool refresh_page_cache_or_show_load_error();
   void show_load_error_page();
+  // The tray's view of the window.
+  tray_window_hooks tray_hooks();
+  bool window_in_use() const;
+  void restore_window();
   // Sizing (gtk_ui_geometry.cpp), in GTK's logical pixels, which are page pixels.
   void apply_assistant_window_size(int page_width, int page_height);
   void commit_window_frame(const screen_rect& frame);
@@ -103,6 +120,8 @@ class gtk_ui : public console_ui {
   bool placed_ = false;
   bool minimised_by_user_ = false;
   first_show_refresh first_show_refresh_{"gtk_ui"};
+  help_window help_{*this};
+  status_notifier_tray tray_{*this, program_directory() + "/zev/assets/", tray_hooks()};
 };
 
 }  // namespace zt

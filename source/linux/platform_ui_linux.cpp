@@ -1,7 +1,5 @@
-// The Assistant window on GTK where ZENTLOW_UI=gtk asks for it and a display can be opened; the
-// console UI otherwise. The window is not the default yet: with it running, a blocked site's
-// address bar in Chromium was not replaced (cause not yet found), and the tray is not yet the
-// window's.
+// The Assistant window, tray and dialogs on GTK where a display can be opened; the console UI
+// where none can, or where ZENTLOW_UI=console asks for a run without windows.
 #include <gtk/gtk.h>
 
 #include <cstdlib>
@@ -15,9 +13,13 @@ namespace zt {
 
 std::unique_ptr<ui> create_platform_ui(config& settings, FocusManager& focus, ui_services services) {
   const char* choice = std::getenv("ZENTLOW_UI");
-  if (!choice || std::strcmp(choice, "gtk") != 0) {
+  if (choice && std::strcmp(choice, "console") == 0) {
     return std::make_unique<console_ui>(settings, focus, std::move(services));
   }
+  // The scanner reads other programs through libatspi, which is process-wide and not
+  // thread-safe; GTK's accessibility bridge would drive the same library from the main loop
+  // and take the browsers' replies away from the scanner.
+  g_setenv("NO_AT_BRIDGE", "1", TRUE);
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* const fallback = "Zentlow: no display could be opened; running without windows (console UI).";
     write_debug_log(std::string("[platform_ui] ") + fallback, log_level::always);

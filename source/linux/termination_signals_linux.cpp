@@ -1,10 +1,13 @@
 // The signals whose default action ends the process (Ctrl+C, a service manager's stop, the
-// terminal closing, a stray user signal) are blocked in every thread and taken by one thread
+// terminal closing, a stray SIGUSR2) are blocked in every thread and taken by one thread
 // with sigwait, so no code runs in signal context and the quit request reaches the loop as an
 // ordinary call: the shutdown writes the records and removes the URI slot. SIGQUIT keeps its
 // core dump, the way to stop a client that hangs. A write to a closed pipe or socket fails
 // with EPIPE instead of ending the process. A thread that unblocks them again (GLib's worker
 // thread unblocks every signal) has them handed on to the waiting thread by a handler.
+// SIGUSR1 is the Assistant window's web engine's: its garbage collector suspends the threads
+// that run scripts with it, so it stays unblocked everywhere (blocked, the collector and the
+// main loop waited on each other for ever); until the engine takes it, it is ignored.
 #include "lifecycle/termination_signals.h"
 
 #include <pthread.h>
@@ -16,7 +19,7 @@
 namespace zt {
 namespace {
 
-constexpr int termination_signal_list[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2};
+constexpr int termination_signal_list[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR2};
 
 // The waiting thread, for the handler; written before the handler is installed.
 pthread_t waiting_thread;
@@ -34,6 +37,7 @@ class sigwait_termination_signals final : public termination_signals {
  public:
   explicit sigwait_termination_signals(std::function<void()> on_request) : on_request_(std::move(on_request)) {
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGUSR1, SIG_IGN);
     hold_termination_signals();
     waiter_ = std::thread([this] { wait_for_signals(); });
     waiting_thread = waiter_.native_handle();

@@ -156,7 +156,7 @@ for stopping in "[daemon::continuous_scanning] Thread stopping " "[daemon:contin
   expect_in_order "  Gui Stopped" "$stopping" "***** Exiting Zentlow *****"
 done
 
-# The other signals that end a process by default (the terminal closing, user signals) end
+# The other signals that end a process by default (the terminal closing, SIGUSR2) end
 # the client the same way: it writes the record open at that moment and removes its URI slot.
 # A broken pipe does not end it. Signed in (with keys no service knows), so that it records.
 python3 - "$config/zentlowd.json" <<'PY'
@@ -165,7 +165,7 @@ settings = json.load(open(sys.argv[1]))
 settings["account_key"], settings["data_key"] = "signal-test-account", "signal-test-data"
 json.dump(settings, open(sys.argv[1], "w"))
 PY
-for signal in HUP USR1 USR2; do
+for signal in HUP USR2; do
   title="Notes before SIG$signal"
   jq -n --arg title "$title" \
     '{steps: [{at: 0, foreground: {pid: 4120, process: "editor", path: "/usr/bin/editor", title: $title}}]}' \
@@ -178,6 +178,10 @@ for signal in HUP USR1 USR2; do
   kill -PIPE "$pid"
   sleep 2
   kill -0 "$pid" 2>/dev/null || fail "SIGPIPE ended the client"
+  # SIGUSR1 belongs to the Assistant window's web engine and must not end the client.
+  kill -USR1 "$pid"
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "SIGUSR1 ended the client"
   stop_client "$signal"
   [ -n "$slot" ] && [ -e "$slot" ] && fail "SIG$signal left the URI slot $slot behind"
   cat "$config"/activities/*.zt? 2>/dev/null | zcat -f | grep -qF "$title" \

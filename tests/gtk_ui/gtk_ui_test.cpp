@@ -16,6 +16,7 @@
 #include "lifecycle/uri_handoff.h"
 #include "support/log_entries.h"
 #include "ui/string_table.h"
+#include "ui/tray_icon_rules.h"
 #include "ui/tray_state.h"
 
 namespace zt::testing {
@@ -95,6 +96,7 @@ TEST_F(GtkUiPage, PauseClickedInThePageReachesTheTrayAndTheStatusLine) {
   ASSERT_EQ(ui_->get_tray_state(), TRAY_STATE_NORMAL);
   run_in_page("document.querySelector('[data-pause]').click()");
   EXPECT_TRUE(pump_until([&] { return ui_->get_tray_state() == TRAY_STATE_PAUSED; }));
+  EXPECT_EQ(ui_->tray().indicator().current_icon(), tray_icon_paused);
   const std::string paused = json_text(status_text("status_message_is_paused"));
   std::string shown;
   EXPECT_TRUE(pump_until([&] {

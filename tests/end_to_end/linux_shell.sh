@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The real client, signed in to the real local service, on a Linux desktop of the script's own
+# (Xvfb, openbox, a session bus with a StatusNotifier watcher and a notification service of the
+# tests): the tray item registers with its picture; a click on it opens the Assistant; the
+# service's focus session turns the picture and shows an alert with its sound; an alert of the
+# service reaches the notification service titled "Zentlow Alert"; the tray menu opens the
+# help window, signs out (the Assistant then shows the signed-out page) and quits the client
+# cleanly. Screenshots of each window go to the screenshot folder.
+#   linux_shell.sh CLIENT SERVICE DESKTOP_SERVICES SCREENSHOT_FOLDER
+set -u
+client="$1" service="$2" desktop_services="$3" shots="$4"
+source "$(dirname "$0")/service_session.sh"
+source "$(dirname "$0")/x11_display.sh"
+trap 'stop_pid "$client_pid"; client_pid=; stop_x11_display; session_cleanup' EXIT
+mkdir -p "$shots"
+rm -f "$shots"/linux_shell_*.png
+
+start_service "$service"
+read -r account_key data_key < <(seed_account ann@example.test)
+ZENTLOW_TEST_SCREEN_SIZE=1024x768 start_x11_display "$work/x11" || exit 1
+export DISPLAY="$x11_display"
+DISPLAY="$x11_display" dbus-daemon --session --nofork --nopidfile --print-address=1 > "$work/bus" 2>/dev/null &
+x11_other_pids+=($!)
+wait_until 10 grep -qs . "$work/bus" || { echo "FAIL: the session bus did not start"; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+"$desktop_services" --watcher --notifications > "$work/desktop.out" 2> "$work/desktop.err" &
+x11_other_pids+=($!)
+wait_until 10 grep -qx ready "$work/desktop.out" || { echo "FAIL: the desktop services did not start"; exit 1; }
+
+# Level 2|64: errors and the user interface.
+prepare_client "$account_key" "$data_key" '{"debug_log_level": 66, "ui_sounds_on": true,
+  "pull_initial_interval": "00:00:02", "pull_interval": "00:00:03"}'
+debug_log="$client_config/log/debug_log.txt"
+start_client "$client"
+wait_until 60 grep -q '^registered ' "$work/desktop.out" || { fail "the tray item did not register"; exit 1; }
+read -r _ item_name item_path < <(grep -m 1 '^registered ' "$work/desktop.out")
+
+bus() { busctl --address="$DBUS_SESSION_BUS_ADDRESS" --json=short -- "$@"; }
+item_property() { bus get-property "$item_name" "$item_path" org.kde.StatusNotifierItem "$1" | jq -r .data; }
+icon_is() { [ "$(item_property IconName)" = "$1" ]; }
+in_log() { grep -qF -- "$1" "$debug_log"; }
+window_shown() { x11 xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
+screenshot() {  # name
+  x11 import -window root "$shots/linux_shell_$1.png"
+  [ "$(x11 convert "$shots/linux_shell_$1.png" -format '%k' info:)" -gt 30 ] || fail "$1: the screenshot is blank"
+}
+# The item's menu is a com.canonical.dbusmenu tree; a panel clicks an entry with an Event.
+menu_item_id() {  # label: the entry's id, once the menu has it
+  menu_item=$(bus call "$item_name" "$(item_property Menu)" com.canonical.dbusmenu GetLayout iias 0 -1 1 label |
+    jq --arg wanted "$1" '[.data[1][2][] | .data | select((.[1].label.data // "" | gsub("_"; "")) == $wanted) | .[0]][0]')
+  [ -n "$menu_item" ] && [ "$menu_item" != null ]
+}
+click_menu() {  # label
+  wait_until 10 menu_item_id "$1" || { fail "the tray menu has no \"$1\""; return 1; }
+  bus call "$item_name" "$(item_property Menu)" com.canonical.dbusmenu Event isvu "$menu_item" clicked s "" 0 > /dev/null
+}
+
+wait_until 10 icon_is zentlow || fail "the tray picture is $(item_property IconName), not zentlow"
+[ "$(item_property Status)" = Active ] || fail "the tray item is not active"
+
+# A click on the item (a panel sends SecondaryActivate for it) opens the Assistant.
+bus call "$item_name" "$item_path" org.kde.StatusNotifierItem SecondaryActivate ii 0 0 > /dev/null
+wait_until 30 window_shown "Zentlow Assistant" || fail "a click on the tray item did not open the Assistant"
+sleep 2  # the page paints
+screenshot assistant_signed_in
+
+# The service starts a focus session: the picture turns and the session's alert shows with
+# its sound.
+now=$(date +%s)
+control PUT global_state "{\"account_key\": \"$account_key\", \"global_state\": {\"state_type\": 2,
+  \"start_time_epoch\": $now, \"expiration\": $((now + 3600)), \"block_apps_sites\": false}}" > /dev/null
+wait_until 30 icon_is zentlow-focus || fail "the focus session did not turn the tray picture"
+notified() {  # summary, body
+  jq -e --arg summary "$1" --arg body "$2" 'select(.summary == $summary and .body == $body)' \
+    < <(grep '^{' "$work/desktop.out") > /dev/null 2>&1
+}
+sound_went_to_player() {  # sound file: played, or offered to a desktop without a sound server
+  grep -qE "(playing|could not play) .*/zev/assets/$1\$" "$debug_log"
+}
+wait_until 30 notified "Zentlow Alert" "Focus session started." || fail "the session's alert did not reach the notification service"
+wait_until 10 sound_went_to_player Balance_Alert.wav || fail "the session's alert did not play Balance_Alert.wav"
+
+# An alert of the service, with the sound the table gives its text.
+control POST alerts "{\"account_key\": \"$account_key\", \"message\": \"You're in a Focus Zone! Keep going.\"}" > /dev/null
+wait_until 30 notified "Zentlow Alert" "You're in a Focus Zone! Keep going." || fail "the service's alert did not reach the notification service"
+wait_until 10 sound_went_to_player Focus_Zone.wav || fail "the service's alert did not play Focus_Zone.wav"
+
+click_menu "Open Troubleshooting"
+wait_until 30 window_shown "Zentlow Help" || fail "Open Troubleshooting did not open the help window"
+sleep 1
+screenshot help_window
+x11 xdotool search --onlyvisible --name "^Zentlow Help\$" windowclose 2> /dev/null
+
+click_menu "Log Out"
+wait_until 30 jq -e '.account_key == ""' "$client_config/zentlowd.json" > /dev/null || fail "Log Out did not sign the client out"
+click_menu "Log In"
+wait_until 30 window_shown "Zentlow Assistant" || fail "Log In did not show the Assistant"
+sleep 2
+screenshot assistant_signed_out
+
+click_menu "Quit Zentlow"
+if wait_until 30 eval '! kill -0 "$client_pid" 2> /dev/null'; then
+  wait "$client_pid"
+  rc=$?
+  client_pid=
+  [ "$rc" -eq 0 ] || fail "the client exited with $rc after Quit Zentlow"
+  in_log "Gui Stopped" || fail "the client's shutdown did not run after Quit Zentlow"
+else
+  fail "Quit Zentlow did not end the client"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "--- the client's shell lines"
+  grep -E "desktop_notifier|sound_file_player|tray_indicator|status_notifier|help_window" "$debug_log" | tail -n 40
+fi
+[ "$failures" -eq 0 ] && echo "linux shell: every check held"
+[ "$failures" -eq 0 ]
