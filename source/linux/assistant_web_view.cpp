@@ -175,7 +175,10 @@ gboolean assistant_web_view::on_load_failed(WebKitWebView*, WebKitLoadEvent, gch
 void assistant_web_view::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                                    gpointer self) {
   log_web_view("web process ended (reason " + std::to_string(static_cast<int>(reason)) + ")");
-  static_cast<assistant_web_view*>(self)->events_.web_process_gone();
+  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "The web view's process crashed."
+                    : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "The web view's process ran out of memory."
+                                                                         : "The web view's process was ended.";
+  static_cast<assistant_web_view*>(self)->events_.web_process_gone(why);
 }
 
 }  // namespace zt

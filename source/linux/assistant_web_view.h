@@ -26,8 +26,9 @@ class assistant_web_view {
     std::function<void()> load_failed;
     // The JSON text the page posted.
     std::function<void(const std::string&)> web_message;
-    // The web process ended; the view shows nothing until it navigates again.
-    std::function<void()> web_process_gone;
+    // The web process ended (why, in a sentence for the user); the view shows nothing until it
+    // navigates again.
+    std::function<void(const std::string&)> web_process_gone;
   };
   // The script's value as JSON text ("" for undefined); false with the error when it threw.
   using script_done = std::function<void(bool ran, const std::string& result)>;

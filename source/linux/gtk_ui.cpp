@@ -46,16 +46,22 @@ void gtk_ui::create_window() {
   // window, and the window follows once the page has painted the new size.
   layout_ = gtk_layout_new(nullptr, nullptr);
   g_signal_connect(layout_, "size-allocate", G_CALLBACK(on_size_allocate), this);
-  gtk_container_add(GTK_CONTAINER(window_), layout_);
+  // The setup panel takes the page's place; the window fits whichever is shown.
+  stack_ = gtk_stack_new();
+  gtk_stack_set_homogeneous(GTK_STACK(stack_), FALSE);
+  gtk_stack_add_named(GTK_STACK(stack_), layout_, "page");
+  gtk_stack_add_named(GTK_STACK(stack_), panel_.widget(), "setup");
+  gtk_container_add(GTK_CONTAINER(window_), stack_);
   page_ = std::make_unique<assistant_web_view>(
       assistant_web_view::events{[this] { on_page_loaded(); }, [this] {
                                    if (!showing_error_page_) show_load_error_page();
                                  },
                                  [this](const std::string& json) { on_web_message(json); },
-                                 [this] { on_web_process_gone(); }},
+                                 [this](const std::string& why) { on_web_process_gone(why); }},
       assistant_cache_directory());
   gtk_layout_put(GTK_LAYOUT(layout_), page_->widget(), 0, 0);
-  gtk_widget_show_all(layout_);
+  gtk_widget_show_all(stack_);
+  gtk_stack_set_visible_child_name(GTK_STACK(stack_), "page");
   set_assistant_dark_mode(false);
   place_assistant_window(page_width_or_default(), page_height_or_default());
   inject_host_key_script();

@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "linux/assistant_web_view.h"
 #include "linux/help_window.h"
+#include "linux/setup_panel.h"
 #include "linux/status_notifier_tray.h"
 #include "ui/console_ui.h"
 #include "ui/first_show_refresh.h"
@@ -55,6 +56,9 @@ class gtk_ui : public console_ui {
   GtkDialog* open_message_box() const { return message_box_; }
   // Whether the load error page stands in for the Assistant page.
   bool shows_load_error_page() const { return showing_error_page_; }
+  // What stands in for the page when the web view cannot show one.
+  setup_panel_state panel_state() const { return panel_state_; }
+  const setup_panel& panel() const { return panel_; }
   const status_notifier_tray& tray() const { return tray_; }
   help_window& help() { return help_; }
 
@@ -75,12 +79,17 @@ class gtk_ui : public console_ui {
   // Page side (gtk_ui_page.cpp).
   void on_page_loaded();
   void on_web_message(const std::string& json);
-  void on_web_process_gone();
+  void on_web_process_gone(const std::string& why);
   void navigate_to_cached_page();
   void show_ready_page();
   void ping_webview();
   bool refresh_page_cache_or_show_load_error();
   void show_load_error_page();
+  // The setup panel in place of the page (gtk_ui_setup_panel.cpp).
+  void show_setup_panel(setup_panel_state state, const std::string& detail);
+  void hide_setup_panel();
+  void start_page_again();
+  setup_panel::actions panel_actions();
   // The tray's view of the window.
   tray_window_hooks tray_hooks();
   bool window_in_use() const;
@@ -88,6 +97,8 @@ class gtk_ui : public console_ui {
   // Sizing (gtk_ui_geometry.cpp), in GTK's logical pixels, which are page pixels.
   void apply_assistant_window_size(int page_width, int page_height);
   void commit_window_frame(const screen_rect& frame);
+  // The window's frame for a page of this size, kept inside the work area.
+  screen_rect fitted_frame(int page_width, int page_height) const;
   void commit_pending_size();
   void cancel_pending_size();
   void place_assistant_window(int page_width, int page_height);
@@ -108,6 +119,7 @@ class gtk_ui : public console_ui {
   guint poll_source_ = 0;
   guint fallback_source_ = 0;
   GtkWindow* window_ = nullptr;
+  GtkWidget* stack_ = nullptr;
   GtkWidget* layout_ = nullptr;
   GtkDialog* message_box_ = nullptr;
   std::unique_ptr<assistant_web_view> page_;
@@ -120,6 +132,8 @@ class gtk_ui : public console_ui {
   bool placed_ = false;
   bool minimised_by_user_ = false;
   first_show_refresh first_show_refresh_{"gtk_ui"};
+  setup_panel panel_{panel_actions()};
+  setup_panel_state panel_state_ = setup_panel_state::page_shown;
   help_window help_{*this};
   status_notifier_tray tray_{*this, program_directory() + "/zev/assets/", tray_hooks()};
 };

@@ -47,16 +47,22 @@ screen_rect gtk_ui::window_frame() const {
   return {x, y, x + width, y + height};
 }
 
+screen_rect gtk_ui::fitted_frame(int page_width, int page_height) const {
+  int extra_width = 0, extra_height = 0;
+  frame_extras(extra_width, extra_height);
+  return fit_in_work_area(window_frame(), page_width + extra_width, page_height + extra_height, work_area(),
+                          work_area_margin);
+}
+
 void gtk_ui::apply_assistant_window_size(int page_width, int page_height) {
   if (!window_) return;
   int extra_width = 0, extra_height = 0;
   frame_extras(extra_width, extra_height);
   const screen_rect current = window_frame();
-  const screen_rect fitted =
-      fit_in_work_area(current, page_width + extra_width, page_height + extra_height, work_area(), work_area_margin);
+  const screen_rect fitted = fitted_frame(page_width, page_height);
   cancel_pending_size();
   const bool grows = fitted.width() > current.width() || fitted.height() > current.height();
-  if (!grows || !page_loaded_once_ || !is_assistant_window_visible()) {
+  if (!grows || !page_loaded_once_ || !is_assistant_window_visible() || panel_state_ != setup_panel_state::page_shown) {
     commit_window_frame(fitted);
     return;
   }

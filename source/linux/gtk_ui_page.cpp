@@ -54,6 +54,8 @@ void gtk_ui::reload_assistant_window() {
 
 void gtk_ui::on_page_loaded() {
   log_page("load finished");
+  // A web process that shows a document works again.
+  if (panel_state_ == setup_panel_state::starting) hide_setup_panel();
   if (!page_loaded_once_) {
     page_loaded_once_ = true;
     on_ui_ready();
@@ -69,8 +71,15 @@ void gtk_ui::on_web_message(const std::string& json) {
   on_respond_to_webview_events(*this, json);
 }
 
-void gtk_ui::on_web_process_gone() {
+void gtk_ui::on_web_process_gone(const std::string& why) {
   set_page_ready(false);
+  // The error page runs in a web process of its own; when that one ends too, or a new start
+  // does, the web view cannot show a page and the panel says so.
+  if (showing_error_page_ || panel_state_ == setup_panel_state::starting) {
+    log_page_warning("web process ended again: " + why);
+    show_setup_panel(setup_panel_state::start_failed, why);
+    return;
+  }
   show_load_error_page();
 }
 
@@ -88,7 +97,11 @@ void gtk_ui::send_javascript_to_assistant_webview(const std::string& script) {
 
 void gtk_ui::show_ready_page() {
   // The page gets another chance each time the window opens.
-  if (showing_error_page_) navigate_to_cached_page();
+  if (panel_state_ == setup_panel_state::start_failed) {
+    start_page_again();
+  } else if (showing_error_page_) {
+    navigate_to_cached_page();
+  }
   if (!is_assistant_window_visible() || minimised_by_user_) {
     place_assistant_window(page_width_or_default(), page_height_or_default());
   }

@@ -26,7 +26,8 @@ std::string missing_runtime_body(bool signed_in) {
 
 }  // namespace
 
-setup_panel_texts setup_panel_texts_for(setup_panel_state state, bool signed_in, const std::string& detail) {
+setup_panel_texts setup_panel_texts_for(setup_panel_state state, bool signed_in, const std::string& detail,
+                                        const std::string& web_engine) {
   setup_panel_texts texts;
   if (!signed_in) texts.sign_in_link = "Sign in to Zentlow";
   switch (state) {
@@ -78,10 +79,10 @@ setup_panel_texts setup_panel_texts_for(setup_panel_state state, bool signed_in,
       break;
     case setup_panel_state::start_failed:
       texts.title = "The Assistant couldn't start";
-      texts.body =
-          "Microsoft Edge WebView2 is installed, but Zentlow couldn't start it. This is usually temporary: try again, "
-          "or quit and reopen Zentlow. " +
-          short_tracking_note(signed_in);
+      texts.body = web_engine +
+                   " is installed, but Zentlow couldn't start it. This is usually temporary: try again, or quit and "
+                   "reopen Zentlow. " +
+                   short_tracking_note(signed_in);
       texts.detail = detail;
       texts.primary_button = "Try again";
       texts.dismiss_button = "Not now";

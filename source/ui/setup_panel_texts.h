@@ -29,8 +29,10 @@ struct setup_panel_texts {
   bool marquee = false;
 };
 
-// `detail` is what the install-failed and start-failed states report.
-setup_panel_texts setup_panel_texts_for(setup_panel_state state, bool signed_in, const std::string& detail);
+// `detail` is what the install-failed and start-failed states report; `web_engine` is what the
+// start-failed state says could not be started.
+setup_panel_texts setup_panel_texts_for(setup_panel_state state, bool signed_in, const std::string& detail,
+                                        const std::string& web_engine = "Microsoft Edge WebView2");
 
 // Why a bootstrapper run left no runtime: its exit code when it ran, else the Windows error that
 // kept it from starting.

@@ -160,6 +160,40 @@ TEST_F(GtkUiPage, CrashedWebProcessShowsTheLoadErrorPageAndRecoversOnTheNextShow
   EXPECT_EQ(run_in_page("ZEV.client.ping()"), json_text("pong"));
 }
 
+TEST_F(GtkUiPage, WebProcessThatEndsAgainGetsThePanelAndTheNextShowOrTryAgainBringsThePageBack) {
+  ui_->show_assistant_window();
+  webkit_web_view_terminate_web_process(ui_->assistant_page());
+  ASSERT_TRUE(pump_until([&] { return ui_->shows_load_error_page(); }));
+  ASSERT_TRUE(pump_until(
+      [&] { return run_in_page("document.body.innerText").find("Unable to download Assistant content") != std::string::npos; }));
+  webkit_web_view_terminate_web_process(ui_->assistant_page());
+  ASSERT_TRUE(pump_until([&] { return ui_->panel_state() == setup_panel_state::start_failed; }));
+  EXPECT_EQ(ui_->panel().title(), "The Assistant couldn't start");
+  EXPECT_EQ(ui_->panel().body().rfind("WebKitGTK is installed, but Zentlow couldn't start it.", 0), 0u) << ui_->panel().body();
+  EXPECT_EQ(ui_->panel().detail(), "The web view's process was ended.");
+  std::string picture;
+  EXPECT_TRUE(pump_until([&] {
+    picture = screenshot("setup_panel");
+    return colours_in_picture(picture, window_frame()) > 30;
+  })) << picture;
+
+  // "Not now" closes the window; opening it again starts the page again.
+  gtk_button_clicked(ui_->panel().dismiss_button());
+  EXPECT_FALSE(ui_->is_assistant_window_visible());
+  ui_->show_assistant_window();
+  EXPECT_TRUE(pump_until([&] { return ui_->panel_state() == setup_panel_state::page_shown && ui_->page_ready(); }));
+  EXPECT_EQ(run_in_page("ZEV.client.ping()"), json_text("pong"));
+
+  // "Try again" does the same from the panel.
+  webkit_web_view_terminate_web_process(ui_->assistant_page());
+  ASSERT_TRUE(pump_until([&] { return ui_->shows_load_error_page(); }));
+  webkit_web_view_terminate_web_process(ui_->assistant_page());
+  ASSERT_TRUE(pump_until([&] { return ui_->panel_state() == setup_panel_state::start_failed; }));
+  gtk_button_clicked(ui_->panel().primary_button());
+  EXPECT_TRUE(pump_until([&] { return ui_->panel_state() == setup_panel_state::page_shown && ui_->page_ready(); }));
+  EXPECT_EQ(run_in_page("ZEV.client.ping()"), json_text("pong"));
+}
+
 TEST_F(GtkUiPage, LocalFilesOutsideThePageCacheAreRefused) {
   run_in_page("location.href='file:///etc/hostname'");
   EXPECT_TRUE(pump_until([] { return debug_log_mentions("navigation refused: file:///etc/hostname"); }));
