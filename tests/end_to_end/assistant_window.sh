@@ -13,7 +13,6 @@ source "$(dirname "$0")/own_client_folders.sh"
 use_own_client_folders "$work"
 log="$XDG_DATA_HOME/Zentlow.com/log/debug_log.txt"
 unset DISPLAY WAYLAND_DISPLAY
-export ZENTLOW_UI=gtk
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -34,11 +33,11 @@ stops_cleanly TERM "no display" 1
 [ "$(grep -c 'no display could be opened' "$work/stderr")" -eq 1 ] || fail "no display: stderr was: $(cat "$work/stderr")"
 
 start_x11_display "$work/x11" || exit 1
-# A session bus of the display's own: GTK's accessibility bridge asks it for the accessibility
-# bus, whose launcher ends with it; without one, buses autolaunched for the display outlive the test.
+# A session bus of the display's own: the client asks it for the accessibility bus, whose
+# launcher ends with it; without one, buses autolaunched for the display outlive the test.
 DISPLAY="$x11_display" dbus-daemon --session --nofork --nopidfile --print-address=1 > "$work/bus" 2>/dev/null &
 x11_other_pids+=($!)
-wait_until 10 grep -q . "$work/bus" || { echo "FAIL: the session bus did not start"; exit 1; }
+wait_until 10 grep -qs . "$work/bus" || { echo "FAIL: the session bus did not start"; exit 1; }
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
 stops=1

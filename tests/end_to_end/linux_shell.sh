@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The real client, signed in to the real local service, on a Linux desktop of the script's own
-# (Xvfb, openbox, a session bus with a StatusNotifier watcher and a notification service of the
-# tests): the tray item registers with its picture; a click on it opens the Assistant; the
-# service's focus session turns the picture and shows an alert with its sound; an alert of the
-# service reaches the notification service titled "Zentlow Alert"; the tray menu opens the
-# help window, signs out (the Assistant then shows the signed-out page) and quits the client
-# cleanly. Screenshots of each window go to the screenshot folder.
+# The real client against the real local service on a Linux desktop of the script's own (Xvfb,
+# openbox, a session bus with a StatusNotifier watcher and a notification service of the
+# tests), used as a user would: the tray item registers; a click on it opens the Assistant,
+# signed out; a click on the page's Sign in opens the browser (the desktop's handler for web
+# pages, here a script that does what the sign-in page does: it opens the account's
+# zentlow://activate link) and the client signs in; the service's focus session turns the
+# tray picture and shows an alert with its sound; an alert of the service reaches the
+# notification service titled "Zentlow Alert"; the tray menu opens the help window, signs out,
+# shows the Assistant again and quits the client cleanly. Screenshots go to the given folder.
 #   linux_shell.sh CLIENT SERVICE DESKTOP_SERVICES SCREENSHOT_FOLDER
 set -u
 client="$1" service="$2" desktop_services="$3" shots="$4"
@@ -28,8 +30,20 @@ export DBUS_SESSION_BUS_ADDRESS
 x11_other_pids+=($!)
 wait_until 10 grep -qx ready "$work/desktop.out" || { echo "FAIL: the desktop services did not start"; exit 1; }
 
-# Level 2|64: errors and the user interface.
-prepare_client "$account_key" "$data_key" '{"debug_log_level": 66, "ui_sounds_on": true,
+# The browser: the desktop's handler for web pages. Asked for the sign-in page, it opens the
+# account's sign-in link, which starts the client with it; other pages are only noted.
+sign_in_uri=$(control POST tokens "{\"account_key\": \"$account_key\", \"after_activation_path\": \"/\"}" | jq -r .uri)
+export XDG_CONFIG_HOME="$work/xdg-config"
+mkdir -p "$XDG_CONFIG_HOME" "$work/client/applications"
+printf '#!/bin/sh\necho "$1" >> "%s"\ncase "$1" in */zev/activation*) exec "%s" "%s" ;; esac\n' \
+  "$work/browser.log" "$client" "$sign_in_uri" > "$work/browser"
+chmod +x "$work/browser"
+printf '[Desktop Entry]\nType=Application\nName=Test Browser\nExec=%s %%u\nMimeType=x-scheme-handler/https;\n' \
+  "$work/browser" > "$work/client/applications/test-browser.desktop"
+printf '[Default Applications]\nx-scheme-handler/https=test-browser.desktop\n' > "$XDG_CONFIG_HOME/mimeapps.list"
+
+# Signed out. Level 2|64: errors and the user interface.
+prepare_client "" "" '{"debug_log_level": 66, "ui_sounds_on": true,
   "pull_initial_interval": "00:00:02", "pull_interval": "00:00:03"}'
 debug_log="$client_config/log/debug_log.txt"
 start_client "$client"
@@ -56,13 +70,24 @@ click_menu() {  # label
   bus call "$item_name" "$(item_property Menu)" com.canonical.dbusmenu Event isvu "$menu_item" clicked s "" 0 > /dev/null
 }
 
-wait_until 10 icon_is zentlow || fail "the tray picture is $(item_property IconName), not zentlow"
 [ "$(item_property Status)" = Active ] || fail "the tray item is not active"
 
 # A click on the item (a panel sends SecondaryActivate for it) opens the Assistant.
 bus call "$item_name" "$item_path" org.kde.StatusNotifierItem SecondaryActivate ii 0 0 > /dev/null
 wait_until 30 window_shown "Zentlow Assistant" || fail "a click on the tray item did not open the Assistant"
 sleep 2  # the page paints
+screenshot assistant_signed_out
+
+# Sign in, as a keyboard user reaches it: a click on the page's empty lower part, then past the
+# header's two buttons to the Sign in button.
+assistant=$(x11 xdotool search --onlyvisible --name "^Zentlow Assistant\$" | head -n 1)
+x11 xdotool windowactivate --sync "$assistant" mousemove --window "$assistant" 300 500 click 1 sleep 0.5 \
+  key Tab Tab Tab Return
+wait_until 30 grep -qs "/zev/activation" "$work/browser.log" || fail "Sign in in the page did not open the sign-in page"
+wait_until 30 jq -e --arg account "$account_key" '.account_key == $account' "$client_config/zentlowd.json" > /dev/null \
+  || fail "the sign-in link did not sign the client in"
+wait_until 10 icon_is zentlow || fail "signed in, the tray picture is $(item_property IconName), not zentlow"
+sleep 2
 screenshot assistant_signed_in
 
 # The service starts a focus session: the picture turns and the session's alert shows with
@@ -94,10 +119,10 @@ x11 xdotool search --onlyvisible --name "^Zentlow Help\$" windowclose 2> /dev/nu
 
 click_menu "Log Out"
 wait_until 30 jq -e '.account_key == ""' "$client_config/zentlowd.json" > /dev/null || fail "Log Out did not sign the client out"
+x11 xdotool search --onlyvisible --name "^Zentlow Assistant\$" windowminimize 2> /dev/null
+wait_until 10 eval "! window_shown \"Zentlow Assistant\"" || fail "the Assistant did not minimise"
 click_menu "Log In"
 wait_until 30 window_shown "Zentlow Assistant" || fail "Log In did not show the Assistant"
-sleep 2
-screenshot assistant_signed_out
 
 click_menu "Quit Zentlow"
 if wait_until 30 eval '! kill -0 "$client_pid" 2> /dev/null'; then
@@ -112,7 +137,7 @@ fi
 
 if [ "$failures" -ne 0 ]; then
   echo "--- the client's shell lines"
-  grep -E "desktop_notifier|sound_file_player|tray_indicator|status_notifier|help_window" "$debug_log" | tail -n 40
+  grep -E "desktop_notifier|sound_file_player|tray_indicator|status_notifier|help_window|web message|default_handler_launcher|open_url" "$debug_log" | tail -n 40
 fi
 [ "$failures" -eq 0 ] && echo "linux shell: every check held"
 [ "$failures" -eq 0 ]
