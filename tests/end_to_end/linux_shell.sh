@@ -43,15 +43,21 @@ printf '[Desktop Entry]\nType=Application\nName=Test Browser\nExec=%s %%u\nMimeT
 printf '[Default Applications]\nx-scheme-handler/https=test-browser.desktop\n' > "$XDG_CONFIG_HOME/mimeapps.list"
 
 # Signed out. Level 2|64: errors and the user interface.
-prepare_client "" "" '{"debug_log_level": 66, "ui_sounds_on": true,
+prepare_client "" "" '{"debug_log_level": 66, "ui_sounds_on": true, "assistant_always_on_top": true,
   "pull_initial_interval": "00:00:02", "pull_interval": "00:00:03"}'
 debug_log="$client_config/log/debug_log.txt"
 start_client "$client"
 wait_until 60 grep -q '^registered ' "$work/desktop.out" || { fail "the tray item did not register"; exit 1; }
 read -r _ item_name item_path < <(grep -m 1 '^registered ' "$work/desktop.out")
 
-bus() { busctl --address="$DBUS_SESSION_BUS_ADDRESS" --json=short -- "$@"; }
-item_property() { bus get-property "$item_name" "$item_path" org.kde.StatusNotifierItem "$1" | jq -r .data; }
+# dbus-send, which every D-Bus session has, with its printed replies read by awk.
+bus() {  # destination, object path, interface.method, arguments...
+  dbus-send --session --print-reply --dest="$1" "$2" "${@:3}"
+}
+item_property() {  # name: a text or object path property of the item
+  bus "$item_name" "$item_path" org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem "string:$1" |
+    awk -F'"' '/variant/ { print $2 }; /object path/ { print $2 }' | head -n 1
+}
 icon_is() { [ "$(item_property IconName)" = "$1" ]; }
 in_log() { grep -qF -- "$1" "$debug_log"; }
 window_shown() { x11 xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
@@ -60,27 +66,29 @@ screenshot() {  # name
   [ "$(x11 convert "$shots/linux_shell_$1.png" -format '%k' info:)" -gt 30 ] || fail "$1: the screenshot is blank"
 }
 # The item's menu is a com.canonical.dbusmenu tree; a panel clicks an entry with an Event.
-menu_item_id() {  # label: the entry's id, once the menu has it
-  menu_item=$(bus call "$item_name" "$(item_property Menu)" com.canonical.dbusmenu GetLayout iias 0 -1 1 label |
-    jq --arg wanted "$1" '[.data[1][2][] | .data | select((.[1].label.data // "" | gsub("_"; "")) == $wanted) | .[0]][0]')
-  [ -n "$menu_item" ] && [ "$menu_item" != null ]
+menu_item_id() {  # label: the entry's id (in menu_item), once the menu has it
+  menu_item=$(bus "$item_name" "$(item_property Menu)" com.canonical.dbusmenu.GetLayout int32:0 int32:-1 array:string:label |
+    awk -v wanted="$1" '/int32/ { id = $2 } /string "label"/ { label = 1; next }
+      label && /variant/ { split($0, part, "\""); gsub("_", "", part[2]); if (part[2] == wanted) { print id; exit } label = 0 }')
+  [ -n "$menu_item" ]
 }
 click_menu() {  # label
   wait_until 10 menu_item_id "$1" || { fail "the tray menu has no \"$1\""; return 1; }
-  bus call "$item_name" "$(item_property Menu)" com.canonical.dbusmenu Event isvu "$menu_item" clicked s "" 0 > /dev/null
+  bus "$item_name" "$(item_property Menu)" com.canonical.dbusmenu.Event "int32:$menu_item" string:clicked variant:string: uint32:0 > /dev/null
 }
 
 [ "$(item_property Status)" = Active ] || fail "the tray item is not active"
 
 # A click on the item (a panel sends SecondaryActivate for it) opens the Assistant.
-bus call "$item_name" "$item_path" org.kde.StatusNotifierItem SecondaryActivate ii 0 0 > /dev/null
+bus "$item_name" "$item_path" org.kde.StatusNotifierItem.SecondaryActivate int32:0 int32:0 > /dev/null
 wait_until 30 window_shown "Zentlow Assistant" || fail "a click on the tray item did not open the Assistant"
 sleep 2  # the page paints
 screenshot assistant_signed_out
+assistant=$(x11 xdotool search --onlyvisible --name "^Zentlow Assistant\$" | head -n 1)
+x11 xprop -id "$assistant" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the Assistant is not kept above other windows"
 
 # Sign in, as a keyboard user reaches it: a click on the page's empty lower part, then past the
 # header's two buttons to the Sign in button.
-assistant=$(x11 xdotool search --onlyvisible --name "^Zentlow Assistant\$" | head -n 1)
 x11 xdotool windowactivate --sync "$assistant" mousemove --window "$assistant" 300 500 click 1 sleep 0.5 \
   key Tab Tab Tab Return
 wait_until 30 grep -qs "/zev/activation" "$work/browser.log" || fail "Sign in in the page did not open the sign-in page"
