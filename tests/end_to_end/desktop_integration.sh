@@ -36,8 +36,9 @@ for size in 16 32 48 128 256; do
   [ "$actual" = "${size}x${size}" ] || fail "icon ${size}x${size} is ${actual:-missing}"
 done
 
-# Beside the program: the alerts' sounds and the tray's pictures.
-assets="$prefix/bin/zev/assets"
+# Beside the program, in its own folder behind bin/zentlow: the alerts' sounds and the tray's
+# pictures.
+assets="$prefix/lib/zentlow/zev/assets"
 for file in Balance_Alert.wav Unpause.wav End_Of_Session_Report.wav \
             zentlow.png zentlow-paused.png zentlow-attention.png zentlow-focus.png; do
   [ -s "$assets/$file" ] || fail "not installed: $assets/$file"
