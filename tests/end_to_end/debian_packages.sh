@@ -18,6 +18,7 @@ pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 source "$(dirname "$0")/boot_clock.sh"
 source "$(dirname "$0")/own_client_folders.sh"
+source "$(dirname "$0")/desktop_entries.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -86,13 +87,7 @@ done
 dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${Conffiles}' zentlow \
   | grep -q '^ /etc/xdg/autostart/zentlow.desktop ' || fail "/etc/xdg/autostart/zentlow.desktop is not a conffile"
 
-for entry in /usr/share/applications/zentlow.desktop /etc/xdg/autostart/zentlow.desktop; do
-  desktop-file-validate "$root$entry" || fail "desktop-file-validate rejects $entry"
-done
-grep -qx 'MimeType=x-scheme-handler/zentlow;' "$root/usr/share/applications/zentlow.desktop" \
-  || fail "the menu entry does not handle the zentlow scheme"
-grep -qx 'Exec=zentlow %u' "$root/usr/share/applications/zentlow.desktop" \
-  || fail "the menu entry does not pass the zentlow:// address to the client"
+check_desktop_entries "$root/usr/share/applications/zentlow.desktop" "$root/etc/xdg/autostart/zentlow.desktop"
 
 # The installed programs answer from the root.
 [ "$("$root/usr/bin/zentlow" --version)" = "$version" ] || fail "the installed client does not report $version"
