@@ -14,4 +14,4 @@ add_custom_command(OUTPUT ${alert_sounds}
   COMMAND ${script} ${ZENTLOW_ALERT_SOUND_DIR} ${ZENTLOW_ALERT_SOUND_NAMES}
   DEPENDS ${script} VERBATIM)
 add_custom_target(zentlow_alert_sounds ALL DEPENDS ${alert_sounds})
-install(FILES ${alert_sounds} DESTINATION ${CMAKE_INSTALL_BINDIR}/zev/assets)
+install(FILES ${alert_sounds} DESTINATION ${ZENTLOW_INSTALL_PROGRAM_DIR}/zev/assets)

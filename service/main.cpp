@@ -20,14 +20,57 @@ namespace {
 using zentlow_service::Service;
 using zentlow_service::ServiceOptions;
 
-constexpr const char* kUsage =
-    "Usage: zentlow-service COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  serve   answer the Zentlow client over HTTPS on 127.0.0.1\n"
-    "  report  print the recorded time per account, application and site\n"
-    "\n"
-    "Run 'zentlow-service COMMAND --help' for the options of a command.\n";
+constexpr const char* kSynopsis =
+    "  zentlow-service serve --data DIR [--port N] [--cert FILE --key FILE]\n"
+    "  zentlow-service report --data DIR\n"
+    "  zentlow-service --help | --version\n";
+
+constexpr const char* kUsageHint = "Run 'zentlow-service --help' for the commands and their options.\n";
+
+// The whole manual, in the sections of a manual page: the installed program carries no other.
+std::string manual() {
+  return std::string(
+             "NAME\n"
+             "  zentlow-service - the local Zentlow service, for running and testing the client\n"
+             "\n"
+             "SYNOPSIS\n") +
+         kSynopsis +
+         "\n"
+         "DESCRIPTION\n"
+         "  Answers every exchange of the Zentlow client over HTTPS on 127.0.0.1, serves the\n"
+         "  pages the client opens in the browser and keeps what it receives in SQLite in its\n"
+         "  data folder. A control interface on the same port seeds accounts, queues\n"
+         "  messages, sets the global state and injects faults, for tests.\n"
+         "\n"
+         "  serve   answers until SIGINT or SIGTERM. At start it prints, one per line:\n"
+         "          'port: N', 'ca: FILE' (the CA the client must trust, unless --cert is\n"
+         "          given), 'control: URL' and 'control-token: TOKEN'; then one line per\n"
+         "          exchange on standard error.\n"
+         "  report  prints, for every account of the data folder, the recorded time per\n"
+         "          application and per web site, one line each, longest first.\n"
+         "\n"
+         "  Point the client's url and api_url at 127.0.0.1:N and set ZENTLOW_CA_FILE to\n"
+         "  the CA file.\n"
+         "\n"
+         "OPTIONS\n"
+         "  --data DIR    data folder (created when missing)\n"
+         "  --port N      port to listen on, 0 for a free one (default 8443)\n"
+         "  --cert FILE   server certificate to use instead of the data folder's own CA\n"
+         "  --key FILE    private key of --cert\n"
+         "  --help, -h    print this manual, or after a command that command's usage\n"
+         "  --version     print the service's version\n"
+         "\n"
+         "FILES\n"
+         "  DIR/zentlow.db                      accounts, settings, queues and received data\n"
+         "  DIR/ca.pem, DIR/ca-key.pem          the private CA, made on the first start and kept\n"
+         "  DIR/server.pem, DIR/server-key.pem  the server certificate, signed by the CA\n"
+         "  DIR/control_token                   the control interface's token (mode 0600)\n"
+         "\n"
+         "EXIT STATUS\n"
+         "  0  success; serve: stopped by SIGINT or SIGTERM\n"
+         "  1  no command given, no service data for report, or the service failed\n"
+         "  2  an unknown command or option, or a missing or invalid value\n";
+}
 
 constexpr const char* kServeUsage =
     "Usage: zentlow-service serve --data DIR [--port N] [--cert FILE --key FILE]\n"
@@ -148,9 +191,17 @@ int report(const std::map<std::string, std::string>& options) {
 }
 
 int run(const std::vector<std::string>& arguments) {
-  if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
-    std::cout << kUsage;
-    return arguments.empty() ? EXIT_FAILURE : EXIT_SUCCESS;
+  if (arguments.empty()) {
+    std::cerr << "Usage:\n" << kSynopsis << kUsageHint;
+    return EXIT_FAILURE;
+  }
+  if (arguments[0] == "--help" || arguments[0] == "-h") {
+    std::cout << manual();
+    return EXIT_SUCCESS;
+  }
+  if (arguments[0] == "--version") {
+    std::cout << ZENTLOW_VERSION << "\n";
+    return EXIT_SUCCESS;
   }
   const std::string& command = arguments[0];
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
@@ -179,7 +230,7 @@ int main(int argc, char** argv) {
   try {
     return run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const UsageError& error) {
-    std::cerr << "zentlow-service: " << error.what() << "\n\n" << kUsage;
+    std::cerr << "zentlow-service: " << error.what() << "\n" << kUsageHint;
     return 2;
   } catch (const std::exception& error) {
     std::cerr << "zentlow-service: " << error.what() << "\n";

@@ -13,6 +13,7 @@ work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 source "$(dirname "$0")/boot_clock.sh"
+source "$(dirname "$0")/desktop_entries.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 prefix="$work/prefix"
@@ -21,12 +22,7 @@ autostart="$prefix/etc/xdg/autostart"
 
 "$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 
-for entry in "$applications/zentlow.desktop" "$autostart/zentlow.desktop"; do
-  [ -f "$entry" ] || { fail "not installed: $entry"; continue; }
-  desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
-done
-grep -qx 'MimeType=x-scheme-handler/zentlow;' "$applications/zentlow.desktop" \
-  || fail "the menu entry does not handle the zentlow scheme"
+check_desktop_entries "$applications/zentlow.desktop" "$autostart/zentlow.desktop"
 
 [ -f "$prefix/share/icons/hicolor/scalable/apps/zentlow.svg" ] || fail "no scalable icon"
 for size in 16 32 48 128 256; do
@@ -36,8 +32,9 @@ for size in 16 32 48 128 256; do
   [ "$actual" = "${size}x${size}" ] || fail "icon ${size}x${size} is ${actual:-missing}"
 done
 
-# Beside the program: the alerts' sounds and the tray's pictures.
-assets="$prefix/bin/zev/assets"
+# Beside the program, in its own folder behind bin/zentlow: the alerts' sounds and the tray's
+# pictures.
+assets="$prefix/lib/zentlow/zev/assets"
 for file in Balance_Alert.wav Unpause.wav End_Of_Session_Report.wav \
             zentlow.png zentlow-paused.png zentlow-attention.png zentlow-focus.png; do
   [ -s "$assets/$file" ] || fail "not installed: $assets/$file"

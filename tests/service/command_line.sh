@@ -3,7 +3,8 @@
 # through the control interface and the client's exchanges, read the report, stop it.
 set -euo pipefail
 
-service=${1:?usage: command_line.sh PATH-TO-zentlow-service}
+service=${1:?usage: command_line.sh PATH-TO-zentlow-service VERSION}
+version=${2:?usage: command_line.sh PATH-TO-zentlow-service VERSION}
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -14,8 +15,24 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Help and usage errors.
-"$service" --help | grep -q "serve" || fail "--help does not list serve"
+# The manual (the installed program's only one): a manual page's sections in their order, the
+# commands, and every option the commands take.
+"$service" --help >"$work/manual" || fail "--help exited with $?"
+sections=$(grep -E '^[A-Z][A-Z ]*$' "$work/manual" | paste -sd,) || true
+[ "$sections" = "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,FILES,EXIT STATUS" ] || fail "the manual's sections are $sections"
+for command in serve report; do
+  grep -q "^  zentlow-service $command " "$work/manual" || fail "the manual's synopsis lacks $command"
+done
+options=$(sed -n '/^OPTIONS$/,/^FILES$/p' "$work/manual")
+for option in --data --port --cert --key --help --version; do
+  grep -q -- "^  $option" <<<"$options" || fail "the manual's OPTIONS do not describe $option"
+done
+[ "$("$service" --version)" = "$version" ] || fail "--version printed '$("$service" --version)', not $version"
+status=0; "$service" >/dev/null 2>"$work/no-command" || status=$?
+[ "$status" -eq 1 ] && grep -q "zentlow-service serve" "$work/no-command" \
+  || fail "no command exits with $status and says: $(cat "$work/no-command")"
+
+# Each command's usage, and usage errors.
 "$service" serve --help | grep -q -- "--port" || fail "serve --help does not list --port"
 "$service" report --help | grep -q -- "--data" || fail "report --help does not list --data"
 status=0; "$service" serve --bogus 2>/dev/null || status=$?
