@@ -4,9 +4,9 @@
 # (names, the programs' version, dependencies read from their shared libraries), which package
 # owns which file, valid menu and autostart entries, the icons, and the installed programs
 # answering from that root. The installed client is started through its /usr/bin link and must
-# find its own folder (where "zev/assets" lies) behind that link: the running Linux program
-# reads nothing from zev/assets yet, but it reads base_config.json from that same folder on its
-# first start.
+# find its own folder (where "zev/assets" lies) behind that link: without a display it reads
+# nothing from zev/assets, but it reads base_config.json from that same folder on its first
+# start.
 # dpkg --root (not dpkg-deb -x) so that dpkg itself unpacks both packages into one root: it
 # refuses a package whose files another installed package owns, and records each file's owner.
 # --force-depends because the empty root has none of the libraries; --force-not-root because
