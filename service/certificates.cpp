@@ -1,17 +1,17 @@
 #include "certificates.h"
 
-#include <fcntl.h>
 #include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include "core/private_files.h"
 
 namespace zentlow_service {
 
@@ -120,25 +120,21 @@ std::pair<CertPtr, KeyPtr> issue(const char* common_name, long days,
   return {std::move(certificate), std::move(key)};
 }
 
-// Private keys are readable by their owner only.
-FilePtr create_file(const std::filesystem::path& path, mode_t mode) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
-  require(descriptor >= 0, "create " + path.string());
-  FilePtr file(::fdopen(descriptor, "w"));
-  if (!file) {
-    ::close(descriptor);
-  }
+// Like everything in the data folder, readable by its owner only.
+FilePtr create_file(const std::filesystem::path& path) {
+  require(zt::platform::prepare_private_file(path.string()), "create " + path.string());
+  FilePtr file(std::fopen(path.c_str(), "w"));
   require(file != nullptr, "open " + path.string());
   return file;
 }
 
 void write_certificate(const std::filesystem::path& path, X509* certificate) {
-  FilePtr file = create_file(path, 0644);
+  FilePtr file = create_file(path);
   require(PEM_write_X509(file.get(), certificate) == 1, "write " + path.string());
 }
 
 void write_key(const std::filesystem::path& path, EVP_PKEY* key) {
-  FilePtr file = create_file(path, 0600);
+  FilePtr file = create_file(path);
   require(PEM_write_PrivateKey(file.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1,
           "write " + path.string());
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "core/private_files.h"
+
 namespace zentlow_service {
 
 namespace {
@@ -135,6 +137,8 @@ void Transaction::commit() {
 }
 
 Database::Database(const std::string& path) {
+  // SQLite gives its journal the database file's rights.
+  zt::platform::prepare_private_file(path);
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";

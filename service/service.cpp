@@ -1,7 +1,6 @@
 #include "service.h"
 
 #include <httplib.h>
-#include <sys/stat.h>
 
 #include <csignal>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "result_codes.h"
 #include "secrets.h"
 #include "web_pages.h"
+#include "core/private_files.h"
 
 namespace zentlow_service {
 
@@ -26,7 +26,9 @@ namespace {
 constexpr std::size_t kMaxRequestBytes = 16 * 1024 * 1024;
 
 std::filesystem::path prepared_folder(const std::filesystem::path& folder) {
-  std::filesystem::create_directories(folder);
+  std::error_code error;
+  zt::platform::create_private_directories(folder.string(), error);
+  if (error) throw std::filesystem::filesystem_error("create_directories", folder, error);
   return folder;
 }
 
@@ -39,8 +41,8 @@ std::string load_control_token(const std::filesystem::path& folder) {
     return token;
   }
   token = random_hex(16);
-  std::ofstream(path) << token << "\n";
-  ::chmod(path.c_str(), 0600);
+  zt::platform::prepare_private_file(path.string());
+  std::ofstream(path, std::ios::trunc) << token << "\n";
   return token;
 }
 

@@ -1,5 +1,7 @@
 #include "ZIRudo/network_headers.h"
 
+#include "ZIRudo/network_log_secrets.h"
+
 namespace zt::network {
 
 void capture_header_line(std::string_view line, std::map<std::string, std::string>& headers) {
@@ -11,7 +13,7 @@ void capture_header_line(std::string_view line, std::map<std::string, std::strin
 
 std::string describe_headers(const std::map<std::string, std::string>& headers) {
   std::string text;
-  for (const auto& [name, value] : headers) text += name + ": " + value + "\n";
+  for (const auto& [name, value] : headers) text += name + ": " + header_for_log(name, value) + "\n";
   return text;
 }
 

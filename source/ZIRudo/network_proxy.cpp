@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/debug_log.h"
+#include "core/secret_text.h"
 
 namespace zt::network {
 namespace {
@@ -30,7 +31,7 @@ void apply_proxy(CURL* handle, const proxy_settings& proxy) {
   if (proxy.username.empty() || proxy.password.empty()) return;
   const std::string credentials = proxy.username + ":" + proxy.password;
   curl_easy_setopt(handle, CURLOPT_PROXYUSERPWD, credentials.c_str());
-  write_debug_log("[network] Proxy user:pwd " + proxy.username + ":[redacted]", log_level::network);
+  write_debug_log("[network] Proxy user:pwd " + proxy.username + ":" + secret_for_log(proxy.password), log_level::network);
 }
 
 }  // namespace zt::network

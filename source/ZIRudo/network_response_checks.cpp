@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ZIRudo/network_exception.h"
+#include "ZIRudo/network_log_secrets.h"
 #include "core/debug_log.h"
 #include "ui/string_table.h"
 
@@ -67,7 +68,7 @@ void validate_response_status_code(const zt::network::response& response, long e
           "Expected: " + std::to_string(expected),
       zt::log_level::network | zt::log_level::errors);
   zt::write_debug_log("\tHTTP_CODE: " + actual, zt::log_level::network);
-  zt::write_debug_log("\tBODY: " + response.body, zt::log_level::network);
+  zt::write_debug_log("\tBODY: " + zt::network::body_for_log(response.body), zt::log_level::network);
   throw UnexpectedHTTPCode(static_cast<std::uint32_t>(response.status_code),
                            zt::status_text("status_error_invalid_response"));
 }

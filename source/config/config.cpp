@@ -16,6 +16,7 @@
 #include "core/debug_log.h"
 #include "core/file_streams.h"
 #include "core/paths.h"
+#include "core/private_files.h"
 #include "core/process_id.h"
 #include "ui/service_addresses.h"
 #include "ui/string_table.h"
@@ -235,6 +236,7 @@ void config::save() {
   const std::string temporary = temporary_sibling(settings_path_);
   bool written = false;
   {
+    platform::prepare_private_file(temporary);
     filesystem::ofstream out(temporary, std::ios::trunc | std::ios::binary);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     out.flush();

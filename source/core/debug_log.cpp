@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "core/file_streams.h"
 #include "core/paths.h"
+#include "core/private_files.h"
 
 namespace zt {
 namespace {
@@ -26,7 +27,8 @@ class debug_logger {
 
   void open_for_append() {
     std::error_code ignored;
-    std::filesystem::create_directories(log_directory(), ignored);
+    platform::create_private_directories(log_directory(), ignored);
+    platform::prepare_private_file(debug_log_path());
     stream_ = std::make_unique<filesystem::ofstream>(debug_log_path(), std::ios::app | std::ios::binary);
     // Append mode alone reports position 0; seek so the size check sees the real length.
     stream_->seekp(0, std::ios::end);
@@ -34,6 +36,7 @@ class debug_logger {
 
   void truncate() {
     stream_.reset();
+    platform::prepare_private_file(debug_log_path());
     stream_ = std::make_unique<filesystem::ofstream>(debug_log_path(), std::ios::trunc | std::ios::binary);
   }
 

@@ -3,14 +3,17 @@
 #include <filesystem>
 
 #include "core/known_folders.h"
+#include "core/private_files.h"
 
 namespace zt {
 namespace {
 
-// Creates the directory and its parents; an existing one is fine, any other failure throws
-// the file-system error naming "create_directories".
+// Creates the directory and its parents for the user alone; an existing one is fine, any
+// other failure throws the file-system error naming "create_directories".
 const std::string& created(const std::string& directory) {
-  std::filesystem::create_directories(std::filesystem::u8path(directory));
+  std::error_code error;
+  platform::create_private_directories(directory, error);
+  if (error) throw std::filesystem::filesystem_error("create_directories", std::filesystem::u8path(directory), error);
   return directory;
 }
 

@@ -114,6 +114,7 @@ class extension_server::implementation {
     endpoint_.set_reuse_addr(true);
 #endif
     endpoint_.set_max_message_size(message_size_limit);
+    endpoint_.set_open_handshake_timeout(handshake_time_limit.count());
     endpoint_.set_validate_handler([this](connection_hdl connection) { return validate(connection); });
     endpoint_.set_open_handler([this](connection_hdl connection) { opened(connection); });
     endpoint_.set_fail_handler([this](connection_hdl connection) { fail(connection); });

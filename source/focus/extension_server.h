@@ -4,6 +4,7 @@
 // it has holders (the daemon, each websocket grabber); its network loop has a thread of its
 // own.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@ class extension_server {
   static constexpr duration address_lifetime = seconds(180);
   // Incoming messages larger than this are refused.
   static constexpr std::size_t message_size_limit = 64 * 1024;
+  // A connection whose opening handshake takes longer is closed: connections that open and
+  // never finish cannot keep the connection limit's slots from real extensions for long.
+  static constexpr std::chrono::milliseconds handshake_time_limit{5000};
 
   // The ports tried in order.
   static const std::vector<std::uint16_t>& candidate_ports();

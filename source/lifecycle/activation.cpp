@@ -4,6 +4,7 @@
 #include "ZIRudo/network_exception.h"
 #include "config/config.h"
 #include "core/debug_log.h"
+#include "core/secret_text.h"
 #include "lifecycle/process_puller.h"
 #include "ui/string_table.h"
 #include "ui/ui.h"
@@ -19,10 +20,10 @@ constexpr const char* persists_advice =
     "doesn't help, please contact support.";
 
 void store_keys(config& settings, const ZIRudo::Network::API::ActivationResult& keys) {
-  write_debug_log("[ui:on_activate] account_key = " + keys.account_key, log_level::user_interface | log_level::network);
+  write_debug_log("[ui:on_activate] account_key = " + secret_for_log(keys.account_key), log_level::user_interface | log_level::network);
   settings.account_key = keys.account_key;
   settings.save();
-  write_debug_log("[ui:on_activate] data_key = " + keys.data_key, log_level::user_interface | log_level::network);
+  write_debug_log("[ui:on_activate] data_key = " + secret_for_log(keys.data_key), log_level::user_interface | log_level::network);
   settings.data_key = keys.data_key;
   settings.save();
   // The service has just confirmed the keys: the status line and the tray follow at once

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/debug_log.h"
+#include "core/secret_text.h"
 
 namespace zt {
 namespace {
@@ -30,13 +31,6 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 void log_activation_error(const std::string& what, const std::string& url) {
   write_debug_log("activation error: " + what + ". url: " + uri_for_log(url), log_level::errors);
-}
-
-std::string token_prefix(const std::string& token) {
-  constexpr std::size_t shown = 4;
-  if (token.empty()) return token;
-  // A short token keeps most of itself hidden too.
-  return token.substr(0, std::min(shown, token.size() / 2)) + "\u2026";
 }
 
 }  // namespace
@@ -100,7 +94,7 @@ std::string uri_for_log(const std::string& uri) {
     auto pair_end = std::min(shown.find('&', pair_start), shown.size());
     if (shown.compare(pair_start, std::strlen(token_key), token_key) == 0) {
       const auto value_start = pair_start + std::strlen(token_key);
-      const std::string prefix = token_prefix(shown.substr(value_start, pair_end - value_start));
+      const std::string prefix = secret_for_log(std::string_view(shown).substr(value_start, pair_end - value_start));
       shown.replace(value_start, pair_end - value_start, prefix);
       pair_end = value_start + prefix.size();
     }

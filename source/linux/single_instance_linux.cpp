@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "core/debug_log.h"
+#include "core/private_files.h"
 #include "core/paths.h"
 
 namespace zt {
@@ -26,7 +27,7 @@ std::string error_suffix(int error) {
 std::string instance_lock_path() {
   const std::string folder = configuration_directory();
   std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
+  platform::create_private_directories(folder, ignored);
   return folder + "/zentlow.lock";
 }
 

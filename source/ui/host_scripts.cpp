@@ -4,9 +4,26 @@
 
 namespace zt {
 
-std::string json_string_literal(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string script_safe_json(const nlohmann::json& value) {
+  const std::string json = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // JSON's structure has neither "<" nor these characters: each one found is inside a string.
+  std::string safe;
+  safe.reserve(json.size());
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    if (json.compare(i, 3, "\xE2\x80\xA8") == 0 || json.compare(i, 3, "\xE2\x80\xA9") == 0) {
+      safe += json[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else if (json.compare(i, 2, "</") == 0) {
+      safe += "<\\/";
+      ++i;
+    } else {
+      safe += json[i];
+    }
+  }
+  return safe;
 }
+
+std::string json_string_literal(const std::string& text) { return script_safe_json(text); }
 
 std::string client_version_script() {
   return "ZEV.client.clientVersion(" + json_string_literal(program_version) + ");";
@@ -21,7 +38,7 @@ std::string data_status_script(const std::string& status_text) {
 std::string set_global_state_script(const std::string& state_json) {
   const nlohmann::json state = nlohmann::json::parse(state_json, nullptr, false);
   if (state.is_discarded()) return {};
-  return "ZEV.client.setGlobalState( " + state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + " )";
+  return "ZEV.client.setGlobalState( " + script_safe_json(state) + " )";
 }
 
 std::string offline_time_window_script(const std::string& away_since) {
@@ -31,7 +48,7 @@ std::string offline_time_window_script(const std::string& away_since) {
 std::string timer_tick_script(const std::string& timer_json) { return "ZEV.client.timerTick(" + timer_json + ");"; }
 
 std::string page_callback_script(const std::string& callback_function, const nlohmann::json& argument) {
-  return callback_function + "(" + argument.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ");";
+  return callback_function + "(" + script_safe_json(argument) + ");";
 }
 
 std::string host_key_script(const std::string& data_key) {

@@ -19,7 +19,11 @@ inline constexpr const char* handle_visible = "ZEV.client.handleVisible();";
 inline constexpr const char* handle_invisible = "ZEV.client.handleInvisible();";
 }  // namespace page_scripts
 
-// `text` as a JSON string literal; bytes that are not UTF-8 become U+FFFD.
+// `value` as JSON text that is also safe in any script: besides JSON's own escapes, U+2028 and
+// U+2029 (line ends to older script engines) and "</" (which ends a script element) are
+// escaped; bytes that are not UTF-8 become U+FFFD. A script engine reads back the same value.
+std::string script_safe_json(const nlohmann::json& value);
+// `text` as one such string literal.
 std::string json_string_literal(const std::string& text);
 
 // "ZEV.client.clientVersion(\"3.4.0.9\");", with this program's version.

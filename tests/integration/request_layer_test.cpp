@@ -58,7 +58,7 @@ TEST_F(RequestLayer, FormTravelsOnlyWithAPostWithoutBody) {
     }
   }
   // The body request's parameters are still logged, though not sent.
-  EXPECT_TRUE(debug_log_mentions("[network:request:get_response] http_post params: account_key=K1&"));
+  EXPECT_TRUE(debug_log_mentions("[network:request:get_response] http_post params: account_key=K\u2026&"));
   EXPECT_TRUE(debug_log_has("128:[network:request:get_response] _body {\"b\":1}"));
 }
 

@@ -64,6 +64,39 @@ TEST_F(ExtensionServerLimits, RefusesConnectionsBeyondTheLimitUntilOneCloses) {
   EXPECT_EQ(open.back()->next_message(), testing::accepted_reply);
 }
 
+// Connections that open and never finish their handshake: half send nothing, half the start of
+// a request that never ends. The server's slots fill up, yet an extension that keeps trying
+// is served once the unfinished handshakes time out and their slots are free again.
+TEST_F(ExtensionServerLimits, AFloodOfUnfinishedHandshakesDoesNotKeepExtensionsOut) {
+  std::vector<int> flood;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(server.port());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const std::string unfinished = "GET /?ztext HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: webs";
+  for (std::size_t i = 0; i < 2 * extension_accept_loop::connection_limit; ++i) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(socket, 0);
+    flood.push_back(socket);
+    ASSERT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    if (i % 2 == 1) {
+      ASSERT_EQ(::send(socket, unfinished.data(), unfinished.size(), MSG_NOSIGNAL),
+                static_cast<ssize_t>(unfinished.size()));
+    }
+  }
+  EXPECT_TRUE(eventually([] { return debug_log_has("514:[websocket server] Refused a connection: 64 connections are open"); }))
+      << "the flood did not fill the server";
+
+  const auto served = [&] {
+    extension_test_client late;
+    if (!late.connect(server.port())) return false;
+    late.send_hello(testing::account_key);
+    return late.next_message() == testing::accepted_reply;
+  };
+  EXPECT_TRUE(eventually(served, std::chrono::seconds(60)));
+  for (const int socket : flood) ::close(socket);
+}
+
 TEST_F(ExtensionServerLimits, WaitsBeforeAcceptingAgainWhileTheProcessIsOutOfDescriptors) {
 #ifdef __SANITIZE_ADDRESS__
   // UndefinedBehaviorSanitizer, built in with AddressSanitizer here, checks an object's type

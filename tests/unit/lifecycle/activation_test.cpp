@@ -50,7 +50,11 @@ TEST_F(TokenActivation, StoresTheKeysOpensThePageNamedAndReplacesTheAssistantPag
   EXPECT_EQ(ui_.view().host_key_registrations, 1);
   EXPECT_EQ(calls_.page_resets, 1);
   EXPECT_EQ(calls_.page_refreshes, 1);
-  EXPECT_TRUE(debug_log_has("192:[ui:on_activate] account_key = new-account-key"));
+  // The stored keys show in the log by their first characters only.
+  EXPECT_TRUE(debug_log_has("192:[ui:on_activate] account_key = new-\u2026"));
+  EXPECT_TRUE(debug_log_has("192:[ui:on_activate] data_key = new-\u2026"));
+  EXPECT_FALSE(debug_log_mentions("new-account-key"));
+  EXPECT_FALSE(debug_log_mentions("new-data-key"));
   EXPECT_TRUE(debug_log_has("192:[ui::on_activate] successfully cached ztx webview: true"));
   // The refreshed cache asks for the reload itself.
   EXPECT_EQ(ui_.pop_event().type, UI_EVENT_NONE);
