@@ -17,6 +17,6 @@ function(zentlow_windows_installer)
   add_custom_target(${ARG_TARGET} ALL DEPENDS ${ARG_OUTPUT})
 endfunction()
 
-set(ZENTLOW_WINDOWS_INSTALLER ${CMAKE_BINARY_DIR}/installer/ZentlowInstaller-${PROJECT_VERSION}.exe)
-zentlow_windows_installer(TARGET zentlow_installer PROGRAM zentlow VERSION ${PROJECT_VERSION}
+set(ZENTLOW_WINDOWS_INSTALLER ${CMAKE_BINARY_DIR}/installer/ZentlowInstaller-${ZENTLOW_VERSION}.exe)
+zentlow_windows_installer(TARGET zentlow_installer PROGRAM zentlow VERSION ${ZENTLOW_VERSION}
                           OUTPUT ${ZENTLOW_WINDOWS_INSTALLER})

@@ -31,18 +31,6 @@ read -r account_key data_key < <(seed_account ann@example.test)
 start_wine_session "$work/windows" || exit 1
 read_wine_user
 
-# The test program's windows (it lives while its input is open).
-open_test_windows() {  # options...
-  mkfifo "$work/windows.in"
-  wine "$test_window" "$@" < "$work/windows.in" > "$work/windows.out" 2>&1 &
-  exec {windows_input}> "$work/windows.in"
-  wait_until 30 grep -q '^ready' "$work/windows.out" || { fail "the test windows did not show: $(cat "$work/windows.out")"; finish "Windows client ($case)"; }
-}
-x11_window_titled() { x11 xdotool search --name "^$1\$" | head -n 1; }
-assistant_window_shown() { [ -n "$(x11_window_titled "Zentlow Assistant")" ]; }
-bring_to_front() {  # title
-  activate_x11_window "$(x11_window_titled "$1")" || fail "could not bring $1 to the front"
-}
 since_start() { awk -v now="$(date +%s.%N)" -v start="$client_started" 'BEGIN { print now - start }'; }
 sleep_until() { while awk -v now="$(since_start)" -v until="$1" 'BEGIN { exit !(now < until) }'; do sleep 0.1; done; }
 written_activity_lines() { cat "$client_config"/activities/*.zt? 2>/dev/null | zcat -f | grep -c . ; }

@@ -6,6 +6,7 @@
 #   prepare_windows_client ...     prepare_client's settings, for the service by its name
 #   start_windows_client [ARGS]    starts $client, back once its user interface runs
 #   taskkill_client                ends it as Windows ends a program (WM_CLOSE)
+#   open_test_windows OPTIONS...   $test_window's windows; bring_to_front TITLE
 #   wine_reg_value KEY VALUE [/reg:64]   a registry value's data, empty when missing
 
 windows_text() { tr -d '\r' | tail -n 1; }
@@ -51,4 +52,17 @@ wine_reg_value() {  # key, value name ("" for the default value), [/reg:64]
   [ -z "$2" ] && name=("/ve")
   wine reg query "$1" "${name[@]}" ${3:+"$3"} 2>/dev/null | tr -d '\r' \
     | awk -F'    ' '/REG_(SZ|DWORD|EXPAND_SZ)/ { print $NF; exit }'
+}
+
+# The test program's windows (it lives while its input is open).
+open_test_windows() {  # options...
+  mkfifo "$work/windows.in"
+  wine "$test_window" "$@" < "$work/windows.in" > "$work/windows.out" 2>&1 &
+  exec {windows_input}> "$work/windows.in"
+  wait_until 30 grep -q '^ready' "$work/windows.out" || { fail "the test windows did not show: $(cat "$work/windows.out")"; finish "Windows client ($case)"; }
+}
+x11_window_titled() { x11 xdotool search --name "^$1\$" | head -n 1; }
+assistant_window_shown() { [ -n "$(x11_window_titled "Zentlow Assistant")" ]; }
+bring_to_front() {  # title
+  activate_x11_window "$(x11_window_titled "$1")" || fail "could not bring $1 to the front"
 }

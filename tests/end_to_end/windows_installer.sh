@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine (a throwaway prefix on an Xvfb desktop of its own), run with
 # the switches the client's self-update passes.
-#   windows_installer.sh INSTALLER PROGRAM SERVICE install
+#   windows_installer.sh INSTALLER PROGRAM NEXT_INSTALLER NEXT_PROGRAM TEST_WINDOW SERVICE case
+#     (NEXT_: the same program at a later version and its installer)
 #     install   per user: the program and its sounds in %LOCALAPPDATA%\Programs\Zentlow, the
 #               installation record, the zentlow:// scheme and the start with Windows under
 #               HKCU, and the /LOG file; per machine (/ALLUSERS): the same in Program Files and
 #               under HKLM's 64-bit view; the uninstaller removes them all and keeps the user's
 #               data, unless /PURGE
+#     self_update  installed per user and signed in, the client hears from the service (message
+#               code 3) that a later version is out, downloads its installer and starts it with
+#               the self-update's command line; the installer closes the client, which writes
+#               its open record, replaces it and starts the new one, which the service then
+#               knows by its version; the records of before and after arrive once each
 set -u
-installer="$1" program="$2" service="$3" case="$4"
+installer="$1" program="$2" next_installer="$3" next_program="$4" test_window="$5" service="$6" case="$7"
 source "$(dirname "$0")/service_session.sh"
 source "$(dirname "$0")/x11_display.sh"
 source "$(dirname "$0")/../windows/wine_session.sh"
@@ -19,7 +25,8 @@ start_wine_session "$work/windows" || exit 1
 read_wine_user
 client_config="$client_data_home/Zentlow.com"
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\{6A1F2C3D-7B4E-4C5A-9D8E-0F1A2B3C4D5E}_is1'
-version=$(basename "$installer" .exe); version=${version#ZentlowInstaller-}
+installer_version() { local name; name=$(basename "$1" .exe); echo "${name#ZentlowInstaller-}"; }
+version=$(installer_version "$installer")
 installer_log="$work/installer.log"
 
 # As the client's self-update starts it: silent, scope switch, /LOG with a quoted path.
@@ -84,10 +91,11 @@ run_uninstaller() {  # folder (Unix path), switches...
   wait_until 60 test ! -e "$folder" || fail "the uninstaller did not remove $folder"
 }
 
+user_folder_windows="$(windows_variable LOCALAPPDATA)\\Programs\\Zentlow"
+user_folder=$(unix_path "$user_folder_windows")
+
 case "$case" in
 install)
-  user_folder_windows="$(windows_variable LOCALAPPDATA)\\Programs\\Zentlow"
-  user_folder=$(unix_path "$user_folder_windows")
   run_installer "$installer" /CURRENTUSER
   check_installed_files "$user_folder"
   check_registered HKCU "" "$user_folder_windows" /CURRENTUSER
@@ -114,6 +122,80 @@ install)
   run_uninstaller "$machine_folder" /ALLUSERS /VERYSILENT /PURGE
   check_unregistered HKLM /reg:64 "$machine_folder"
   [ ! -e "$client_config" ] || fail "the uninstall with /PURGE kept the user's data"
+  ;;
+self_update)
+  start_service "$service"
+  read -r account_key data_key < <(seed_account ann@example.test)
+  next_version=$(installer_version "$next_installer")
+  control PUT client_version "$(jq -n --arg v "$next_version" '$v | split(".") | map(tonumber)
+    | {major: .[0], minor: .[1], revision: .[2], build: .[3]}')" > /dev/null
+  curl -sS --fail --cacert "$ca" -H "X-Control-Token: $token" -X PUT \
+    -H "Content-Type: application/octet-stream" --data-binary "@$next_installer" \
+    "https://127.0.0.1:$port/control/installers/ZentlowInstaller_X.exe" > /dev/null || fail "could not upload the installer"
+  run_installer "$installer" /CURRENTUSER
+  client="$user_folder/zentlow.exe"
+  # The service's messages are pulled every few seconds; the user never idles.
+  prepare_windows_client "$account_key" "$data_key" '{"idle_time_start": 600,
+    "pull_initial_interval": "00:00:03", "pull_interval": "00:00:03"}'
+  open_test_windows --window "Alpha report" --window "Beta notes"
+  start_windows_client
+  # The Assistant window shows first; then the user goes back to work (as in windows_client.sh).
+  wait_until 20 assistant_window_shown || fail "the Assistant window did not show"
+  bring_to_front "Zentlow Assistant"
+  sleep 3
+  bring_to_front "Alpha report"
+  sleep 4
+
+  log_count() { grep -cF -- "$1" "$(debug_log)"; }
+  control POST messages "{\"account_key\": \"$account_key\", \"codes\": [3]}" > /dev/null
+  wait_until 60 in_log "Attempting to start Zentlow v$next_version*****" || fail "the client of $next_version did not start"
+  wait_until 30 client_gone || fail "the client of $version did not end"
+  client_pid=
+  [ "$(log_count "***** Exiting Zentlow *****")" -eq 1 ] || fail "the client of $version did not shut down in order"
+  # The client names its temporary folder with forward slashes.
+  temporary_folder=$(windows_variable TEMP | tr '\\' /)
+  expected_command="\"$temporary_folder/ZentlowInstaller_X.exe\" /CURRENTUSER /SUPPRESSMSGBOXES /VERYSILENT /NORESTART /LOG=\"$(windows_variable LOCALAPPDATA)\\Zentlow.com\\installer.log\""
+  installer_log="$client_config/installer.log"
+  installer_logged "Zentlow $next_version installer started: $expected_command" \
+    || fail "the installer's command line was not the self-update's $expected_command: $(installer_log_text)"
+  installer_logged "Started the client." || fail "the installer did not start the client again: $(installer_log_text)"
+  cmp -s "$next_program" "$client" || fail "the installed program is not the one of $next_version"
+  [ "$(wine_reg_value "HKCU\\$uninstall_key" DisplayVersion)" = "$next_version" ] || fail "the installation record is not of $next_version"
+
+  # After the update: the user goes on working; the switch back closes the record to send.
+  new_client_started() { [ "$(log_count "  Gui Started")" -eq 2 ]; }
+  wait_until 30 new_client_started || fail "the new client's user interface did not start"
+  updated=$(date +%s.%N)
+  wait_until 20 assistant_window_shown || fail "the new client's Assistant window did not show"
+  bring_to_front "Zentlow Assistant"
+  sleep 3
+  bring_to_front "Beta notes"
+  sleep 4
+  bring_to_front "Alpha report"
+  device_version_is() {
+    [ "$(control GET "accounts/$account_key" | jq -r '.devices[0].client_version')" = "$1" ]
+  }
+  wait_until 30 device_version_is "$next_version" \
+    || fail "the service does not know the client as $next_version: $(control GET "accounts/$account_key" | jq -c .devices)"
+  row_titled() { stored_rows "$account_key" | jq -e --arg title "$1" 'any(.[]; .title == $title)' > /dev/null; }
+  wait_until 30 row_titled "Beta notes" || fail "the record after the update did not arrive"
+  sleep 4  # one more push interval: nothing may arrive twice
+  stored_rows "$account_key" > "$work/rows.json"
+  python3 - "$work/rows.json" "$updated" <<'PY' || fail "the records of before and after the update"
+import json, sys, time
+rows = json.load(open(sys.argv[1]))
+updated = float(sys.argv[2])
+at = lambda text: time.mktime(time.strptime(text, "%Y-%m-%d %H:%M:%S"))
+keys = [(r["title"], r["start"], r["end"]) for r in rows]
+doubled = {k for k in keys if keys.count(k) > 1}
+before = [r for r in rows if r["title"] == "Alpha report" and at(r["end"]) <= updated]
+after = [r for r in rows if r["title"] == "Beta notes" and at(r["start"]) >= updated - 2]
+ok = not doubled and len(before) == 1 and len(after) == 1 and before[0]["duration_seconds"] >= 3
+if not ok:
+    print("doubled:", doubled, "before:", before, "after:", after)
+    print(json.dumps(rows, indent=1))
+sys.exit(0 if ok else 1)
+PY
   ;;
 *)
   echo "unknown case: $case"; exit 2 ;;
