@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine (a throwaway prefix on an Xvfb desktop of its own), run with
 # the switches the client's self-update passes.
-#   windows_installer.sh INSTALLER PROGRAM NEXT_INSTALLER NEXT_PROGRAM TEST_WINDOW SERVICE case
-#     (NEXT_: the same program at a later version and its installer)
+#   windows_installer.sh INSTALLER PROGRAM NEXT_INSTALLER NEXT_PROGRAM TEST_WINDOW SCOPE_PROBE
+#                        SERVICE case
+#     (NEXT_: the same program at a later version and its installer; SCOPE_PROBE prints the
+#     install scope of its own copy as the client decides it)
 #     install   per user: the program and its sounds in %LOCALAPPDATA%\Programs\Zentlow, the
 #               installation record, the zentlow:// scheme and the start with Windows under
 #               HKCU, and the /LOG file; per machine (/ALLUSERS): the same in Program Files and
@@ -13,8 +15,13 @@
 #               the self-update's command line; the installer closes the client, which writes
 #               its open record, replaces it and starts the new one, which the service then
 #               knows by its version; the records of before and after arrive once each
+#     install_scope  the client's install scope in real installations: per user, per machine,
+#               a copy in another folder while records exist, a record with a trailing "\"
+#     scheme    installed for all users (Wine's shell reads only the machine's classes),
+#               `start zentlow://assistant/open` reaches the running client
 set -u
-installer="$1" program="$2" next_installer="$3" next_program="$4" test_window="$5" service="$6" case="$7"
+installer="$1" program="$2" next_installer="$3" next_program="$4" test_window="$5" scope_probe="$6"
+service="$7" case="$8"
 source "$(dirname "$0")/service_session.sh"
 source "$(dirname "$0")/x11_display.sh"
 source "$(dirname "$0")/../windows/wine_session.sh"
@@ -93,6 +100,8 @@ run_uninstaller() {  # folder (Unix path), switches...
 
 user_folder_windows="$(windows_variable LOCALAPPDATA)\\Programs\\Zentlow"
 user_folder=$(unix_path "$user_folder_windows")
+machine_folder_windows="$(windows_variable ProgramW6432)\\Zentlow"
+machine_folder=$(unix_path "$machine_folder_windows")
 
 case "$case" in
 install)
@@ -104,8 +113,6 @@ install)
   installer_logged "Installation finished." || fail "the /LOG file does not say the installation finished: $(installer_log_text)"
   wine reg query "HKLM\\$uninstall_key" /reg:64 > /dev/null 2>&1 && fail "a per-user install wrote the machine's record"
 
-  machine_folder_windows="$(windows_variable ProgramW6432)\\Zentlow"
-  machine_folder=$(unix_path "$machine_folder_windows")
   run_installer "$installer" /ALLUSERS
   check_installed_files "$machine_folder"
   check_registered HKLM /reg:64 "$machine_folder_windows" /ALLUSERS
@@ -196,6 +203,45 @@ if not ok:
     print(json.dumps(rows, indent=1))
 sys.exit(0 if ok else 1)
 PY
+  ;;
+install_scope)
+  # The probe's copy in a folder: what the client there would pass the installer.
+  scope_in() {  # folder (Unix path)
+    mkdir -p "$1"
+    cp "$scope_probe" "$1/zentlow-install-scope.exe"
+    wine "$1/zentlow-install-scope.exe" 2> /dev/null | windows_text
+  }
+  check_scope() {  # label, folder, expected
+    local scope
+    scope=$(scope_in "$2")
+    [ "$scope" = "$3" ] || fail "$1: the install scope is \"$scope\", expected $3"
+  }
+  elsewhere=$(unix_path 'C:\Elsewhere')
+  check_scope "no installation" "$elsewhere" per_user
+  run_installer "$installer" /CURRENTUSER
+  run_installer "$installer" /ALLUSERS
+  while IFS='|' read -r label folder expected; do
+    check_scope "$label" "$folder" "$expected"
+  done <<ROWS
+the per-user installation|$user_folder|per_user
+the per-machine installation|$machine_folder|per_machine
+a copy in another folder|$elsewhere|undetermined
+ROWS
+  wine reg add "HKCU\\$uninstall_key" /v "Inno Setup: App Path" /d "$user_folder_windows\\" /f > /dev/null 2>&1
+  check_scope "a per-user record ending in \\" "$user_folder" per_user
+  ;;
+scheme)
+  start_service "$service"
+  read -r account_key data_key < <(seed_account ann@example.test)
+  run_installer "$installer" /ALLUSERS
+  client="$machine_folder/zentlow.exe"
+  prepare_windows_client "$account_key" "$data_key"
+  start_windows_client
+  wine start zentlow://assistant/open > "$work/start.out" 2>&1 || fail "start zentlow://assistant/open failed: $(cat "$work/start.out")"
+  wait_until 30 in_log "Zentlow received URI message: zentlow://assistant/open" \
+    || fail "the running client did not receive zentlow://assistant/open through the registered scheme"
+  kill -0 "$client_pid" 2>/dev/null || fail "the running client ended"
+  taskkill_client
   ;;
 *)
   echo "unknown case: $case"; exit 2 ;;
