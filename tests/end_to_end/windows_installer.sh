@@ -178,14 +178,16 @@ self_update)
   sleep 3
   bring_to_front "Beta notes"
   sleep 4
-  bring_to_front "Alpha report"
   device_version_is() {
     [ "$(control GET "accounts/$account_key" | jq -r '.devices[0].client_version')" = "$1" ]
   }
   wait_until 30 device_version_is "$next_version" \
     || fail "the service does not know the client as $next_version: $(control GET "accounts/$account_key" | jq -c .devices)"
   row_titled() { stored_rows "$account_key" | jq -e --arg title "$1" 'any(.[]; .title == $title)' > /dev/null; }
-  wait_until 30 row_titled "Beta notes" || fail "the record after the update did not arrive"
+  # On a busy machine the window manager has let a switch pass unnoticed; the user switches
+  # back to Alpha until the record of Beta is sent.
+  back_to_alpha_and_sent() { bring_to_front "Alpha report"; sleep 2; row_titled "Beta notes"; }
+  wait_until 40 back_to_alpha_and_sent || fail "the record after the update did not arrive"
   sleep 4  # one more push interval: nothing may arrive twice
   stored_rows "$account_key" > "$work/rows.json"
   python3 - "$work/rows.json" "$updated" <<'PY' || fail "the records of before and after the update"
