@@ -151,9 +151,9 @@ Function ${PREFIX}CloseClient
     StrCpy $ClientWasRunning 1
     Push "Asking the running client to quit."
     Call ${PREFIX}Log
+    SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=5000
     StrCpy $1 0
     ${Do}
-      SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=5000
       Sleep 100
       IntOp $1 $1 + 1
       FindWindow $0 "${CLIENT_WINDOW_CLASS}"
