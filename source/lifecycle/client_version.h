@@ -5,11 +5,9 @@
 #include <string>
 
 #include "ZIRudo/network_api_records.h"
+#include "version/program_version.h"
 
 namespace zt {
-
-// The running program's version text, "3.4.0.9".
-constexpr const char* program_version = ZENTLOW_VERSION;
 
 // The running program's version (major, minor, revision, build), read from the build's version text.
 ZIRudo::Network::API::ClientVersion own_client_version();

@@ -3,6 +3,7 @@
 #include "linux/linux_process_executable.h"
 #include "linux/linux_system_facts.h"
 #include "linux/x11_connection.h"
+#include "version/program_version.h"
 
 namespace zt {
 
@@ -25,7 +26,7 @@ std::string x11_grabber::get_process_filename() {
 }
 
 std::string x11_grabber::get_version(bool own_program) {
-  return own_program ? ZENTLOW_VERSION : versions_.version_of(get_process_filename());
+  return own_program ? program_version : versions_.version_of(get_process_filename());
 }
 
 std::string x11_grabber::get_window_title() {

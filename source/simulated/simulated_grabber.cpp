@@ -1,6 +1,7 @@
 #include "simulated/simulated_grabber.h"
 
 #include "simulated/simulated_desktop.h"
+#include "version/program_version.h"
 
 namespace zt {
 
@@ -22,7 +23,7 @@ std::string simulated_grabber::get_process_filename() {
 }
 
 std::string simulated_grabber::get_version(bool own_program) {
-  if (own_program) return ZENTLOW_VERSION;
+  if (own_program) return program_version;
   return desktop_.read_foreground([](const simulated_window& window) {
     return window.version.empty() ? std::string(unknown_version) : window.version;
   });

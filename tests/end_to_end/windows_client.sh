@@ -21,6 +21,7 @@ source "$(dirname "$0")/service_session.sh"
 source "$(dirname "$0")/x11_display.sh"
 source "$(dirname "$0")/../windows/wine_session.sh"
 source "$(dirname "$0")/windows_shell_steps.sh"
+source "$(dirname "$0")/windows_client_steps.sh"
 trap 'stop_wine_session; keep_screenshots_on_failure; session_cleanup' EXIT
 
 start_service "$service"
@@ -28,51 +29,8 @@ read -r account_key data_key < <(seed_account ann@example.test)
 # The help window is taller than the default screen, and beside it stays room for the tray.
 [ "$case" = shell ] && export ZENTLOW_TEST_SCREEN_SIZE=1280x1024
 start_wine_session "$work/windows" || exit 1
-windows_text() { tr -d '\r' | tail -n 1; }
-windows_variable() { wine cmd /c "echo %$1%" 2>/dev/null | windows_text; }
-client_data_home=$(wine winepath -u "$(windows_variable LOCALAPPDATA)" 2>/dev/null | windows_text)
-computer_name=$(windows_variable COMPUTERNAME)
-user_name=$(windows_variable USERNAME)
+read_wine_user
 
-# Settings as the Linux runs write them, with the service's certificate as a Windows path. The
-# service is reached by its name: libcurl's Schannel matches only names, not addresses, against
-# a certificate.
-prepare_windows_client() {  # account key, data key, [extra settings]
-  prepare_client "$@"
-  jq --arg host "localhost:$port" '.url = $host | .api_url = $host' "$client_config/zentlowd.json" > "$work/settings.json"
-  mv "$work/settings.json" "$client_config/zentlowd.json"
-  export ZENTLOW_CA_FILE
-  ZENTLOW_CA_FILE=$(wine winepath -w "$ca" 2>/dev/null | windows_text)
-}
-debug_log() { echo "$client_config/log/debug_log.txt"; }
-in_log() { grep -qsF -- "$1" "$(debug_log)"; }
-
-start_windows_client() {  # [arguments...]: back once the client's user interface runs
-  wine "$client" "$@" > "$work/client.out" 2>&1 &
-  client_pid=$!
-  wait_until 60 in_log "  Gui Started" || fail "the client did not start"
-}
-
-# Ends the client as Windows ends a program: WM_CLOSE to its windows (taskkill without /F).
-taskkill_client() {
-  wine taskkill /IM "$(basename "$client")" > "$work/taskkill.out" 2>&1 || fail "taskkill failed: $(cat "$work/taskkill.out")"
-  wait_until 20 client_gone || fail "the client did not end after taskkill"
-  client_pid=
-}
-client_gone() { ! kill -0 "$client_pid" 2>/dev/null; }
-
-# The test program's windows (it lives while its input is open).
-open_test_windows() {  # options...
-  mkfifo "$work/windows.in"
-  wine "$test_window" "$@" < "$work/windows.in" > "$work/windows.out" 2>&1 &
-  exec {windows_input}> "$work/windows.in"
-  wait_until 30 grep -q '^ready' "$work/windows.out" || { fail "the test windows did not show: $(cat "$work/windows.out")"; finish "Windows client ($case)"; }
-}
-x11_window_titled() { x11 xdotool search --name "^$1\$" | head -n 1; }
-assistant_window_shown() { [ -n "$(x11_window_titled "Zentlow Assistant")" ]; }
-bring_to_front() {  # title
-  activate_x11_window "$(x11_window_titled "$1")" || fail "could not bring $1 to the front"
-}
 since_start() { awk -v now="$(date +%s.%N)" -v start="$client_started" 'BEGIN { print now - start }'; }
 sleep_until() { while awk -v now="$(since_start)" -v until="$1" 'BEGIN { exit !(now < until) }'; do sleep 0.1; done; }
 written_activity_lines() { cat "$client_config"/activities/*.zt? 2>/dev/null | zcat -f | grep -c . ; }

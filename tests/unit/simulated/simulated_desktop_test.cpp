@@ -6,6 +6,7 @@
 
 #include "config/config.h"
 #include "support/manual_clock.h"
+#include "version/program_version.h"
 
 namespace zt {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(SimulatedDesktop, TheProbeReportsTheWindowAndTheMachine) {
   EXPECT_EQ(probe->get_process_name_wmi("ignored"), "firefox.exe");
   EXPECT_EQ(probe->get_process_filename(), "/usr/lib/firefox/firefox.exe");
   EXPECT_EQ(probe->get_version(false), "2.0.0.0");  // no version: the default
-  EXPECT_EQ(probe->get_version(true), ZENTLOW_VERSION);
+  EXPECT_EQ(probe->get_version(true), program_version);
   shown.version = "121.0.1.0";
   desktop->show(shown);
   EXPECT_EQ(probe->get_version(false), "121.0.1.0");
