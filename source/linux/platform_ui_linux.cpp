@@ -1,12 +1,11 @@
 // The Assistant window, tray and dialogs on GTK where a display can be opened; the console UI
 // where none can, or where ZENTLOW_UI=console asks for a run without windows.
-#include <gtk/gtk.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 #include "core/debug_log.h"
+#include "linux/gtk_display.h"
 #include "linux/gtk_ui.h"
 
 namespace zt {
@@ -16,11 +15,7 @@ std::unique_ptr<ui> create_platform_ui(config& settings, FocusManager& focus, ui
   if (choice && std::strcmp(choice, "console") == 0) {
     return std::make_unique<console_ui>(settings, focus, std::move(services));
   }
-  // The scanner reads other programs through libatspi, which is process-wide and not
-  // thread-safe; GTK's accessibility bridge would drive the same library from the main loop
-  // and take the browsers' replies away from the scanner.
-  g_setenv("NO_AT_BRIDGE", "1", TRUE);
-  if (!gtk_init_check(nullptr, nullptr)) {
+  if (!open_gtk_display()) {
     const char* const fallback = "Zentlow: no display could be opened; running without windows (console UI).";
     write_debug_log(std::string("[platform_ui] ") + fallback, log_level::always);
     std::cerr << fallback << std::endl;

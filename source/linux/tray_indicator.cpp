@@ -36,6 +36,10 @@ tray_indicator::tray_indicator(const std::string& icon_folder, GtkMenu* menu, Gt
       indicator_(app_indicator_new_with_path(indicator_id, icon_name(tray_icon_normal),
                                              APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon_folder.c_str())) {
   current_icon_ = tray_icon_normal;
+  // Without a StatusNotifier host the library would fall back to a GtkStatusIcon of its own,
+  // whose setup read freed memory (AddressSanitizer stopped the client at start); the client
+  // runs on without an icon and says so instead.
+  APP_INDICATOR_GET_CLASS(indicator_)->fallback = nullptr;
   app_indicator_set_menu(indicator_, menu);
   app_indicator_set_secondary_activate_target(indicator_, activation_item);
   app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);

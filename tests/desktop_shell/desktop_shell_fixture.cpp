@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/debug_log.h"
+#include "linux/gtk_display.h"
 #include "support/environment_variables.h"
 #include "support/eventually.h"
 #include "unit/linux/x11_session.h"
@@ -56,7 +57,7 @@ x11_session* desktop() {
     set_environment_variable("GTK_THEME", "Adwaita");
     // No accessibility bus: nothing here reads it.
     set_environment_variable("NO_AT_BRIDGE", "1");
-    if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("GTK cannot open " + started->display());
+    if (!open_gtk_display()) throw std::runtime_error("GTK cannot open " + started->display());
     return started;
   }();
   return session;

@@ -12,6 +12,7 @@
 #include "focus/focus_manager.h"
 #include "lifecycle/assistant_page_cache.h"
 #include "lifecycle/termination_signals.h"
+#include "linux/gtk_display.h"
 #include "support/environment_variables.h"
 #include "support/eventually.h"
 #include "unit/linux/x11_session.h"
@@ -33,7 +34,7 @@ class desktop_environment : public ::testing::Environment {
                                              std::to_string(screen_height) + "x24");
     set_environment_variable("DISPLAY", session_->display());
     set_environment_variable("DBUS_SESSION_BUS_ADDRESS", session_->start_session_bus());
-    if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("GTK could not open " + session_->display());
+    if (!open_gtk_display()) throw std::runtime_error("GTK could not open " + session_->display());
   }
 
   // GTK and WebKit keep their display connections until the process exits and use them on the
