@@ -15,7 +15,9 @@ std::unique_ptr<ui> create_platform_ui(config& settings, FocusManager& focus, ui
   if (choice && std::strcmp(choice, "console") == 0) {
     return std::make_unique<console_ui>(settings, focus, std::move(services));
   }
-  if (!open_gtk_display()) {
+  // Without a display named GTK has nothing to open; it is not started at all then.
+  const bool display_named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!display_named || !open_gtk_display()) {
     const char* const fallback = "Zentlow: no display could be opened; running without windows (console UI).";
     write_debug_log(std::string("[platform_ui] ") + fallback, log_level::always);
     std::cerr << fallback << std::endl;
