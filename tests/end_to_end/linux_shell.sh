@@ -60,7 +60,8 @@ item_property() {  # name: a text or object path property of the item
 }
 icon_is() { [ "$(item_property IconName)" = "$1" ]; }
 in_log() { grep -qF -- "$1" "$debug_log"; }
-window_shown() { x11 xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
+shown_window() { x11 xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1; }  # title: its id
+window_shown() { [ -n "$(shown_window "$1")" ]; }
 screenshot() {  # name
   x11 import -window root "$shots/linux_shell_$1.png"
   [ "$(x11 convert "$shots/linux_shell_$1.png" -format '%k' info:)" -gt 30 ] || fail "$1: the screenshot is blank"
@@ -84,7 +85,7 @@ bus "$item_name" "$item_path" org.kde.StatusNotifierItem.SecondaryActivate int32
 wait_until 30 window_shown "Zentlow Assistant" || fail "a click on the tray item did not open the Assistant"
 sleep 2  # the page paints
 screenshot assistant_signed_out
-assistant=$(x11 xdotool search --onlyvisible --name "^Zentlow Assistant\$" | head -n 1)
+assistant=$(shown_window "Zentlow Assistant")
 x11 xprop -id "$assistant" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the Assistant is not kept above other windows"
 
 # Sign in, as a keyboard user reaches it: a click on the page's empty lower part, then past the
@@ -123,11 +124,12 @@ click_menu "Open Troubleshooting"
 wait_until 30 window_shown "Zentlow Help" || fail "Open Troubleshooting did not open the help window"
 sleep 1
 screenshot help_window
-x11 xdotool search --onlyvisible --name "^Zentlow Help\$" windowclose 2> /dev/null
+# Out of the way as a user would put it (xdotool's windowclose would destroy GTK's window under it).
+x11 xdotool windowminimize "$(shown_window "Zentlow Help")"
 
 click_menu "Log Out"
 wait_until 30 jq -e '.account_key == ""' "$client_config/zentlowd.json" > /dev/null || fail "Log Out did not sign the client out"
-x11 xdotool search --onlyvisible --name "^Zentlow Assistant\$" windowminimize 2> /dev/null
+x11 xdotool windowminimize "$assistant"
 wait_until 10 eval "! window_shown \"Zentlow Assistant\"" || fail "the Assistant did not minimise"
 click_menu "Log In"
 wait_until 30 window_shown "Zentlow Assistant" || fail "Log In did not show the Assistant"
