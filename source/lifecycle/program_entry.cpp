@@ -65,7 +65,6 @@ int run_as_only_instance(crash_reporting& crash_reports) {
   write_debug_log("Config Path: " + configuration_directory(), log_level::always);
   create_uri_buffer();
 
-  hold_termination_signals();
   ui& user_interface = ui_instance();
   const auto signals = watch_termination_signals([&user_interface] { user_interface.quit(); });
   write_debug_log("  Gui Started", log_level::always);
@@ -91,6 +90,9 @@ int run_as_only_instance(crash_reporting& crash_reports) {
 }  // namespace
 
 int program_main(int argc, char** argv) {
+  // Before any thread and before a launch's sign-in link is handled: a stop request that comes
+  // meanwhile waits for the watcher instead of ending the process without its shutdown.
+  hold_termination_signals();
   init_debug_log();
   std::unique_ptr<crash_reporting> crash_reports = platform::start_crash_reporting();
   tests::run_all_tests();
