@@ -15,7 +15,8 @@ client="$1" service="$2" case="$4"
 export ZENTLOW_X11_TEST_WINDOW="$3"
 source "$(dirname "$0")/service_session.sh"
 source "$(dirname "$0")/x11_display.sh"
-trap 'stop_pid "$client_pid"; client_pid=; stop_x11_display; session_cleanup' EXIT
+trap 'stop_pid "$mouse_pid"; stop_pid "$client_pid"; client_pid=; stop_x11_display; session_cleanup' EXIT
+mouse_pid=
 unset DISPLAY
 # The client records the desktop here; its window is not what these cases look at.
 export ZENTLOW_UI=console
@@ -26,6 +27,9 @@ active_until() {  # seconds after the start: the user moves the mouse every half
   while before "$1"; do x11 xdotool mousemove_relative 1 1 mousemove_relative -- -1 -1; sleep 0.5; done
 }
 quiet_until() { while before "$1"; do sleep 0.1; done; }
+keep_active() {  # in the background until stopped: the user stays at work while rows are awaited
+  while true; do x11 xdotool mousemove_relative 1 1 mousemove_relative -- -1 -1; sleep 0.5; done
+}
 bring_to_front() {  # window id: activation alone is no input
   activate_x11_window "$1" || fail "could not activate window $1"
   x11 xdotool mousemove_relative -- 1 0
@@ -63,6 +67,9 @@ records)
   quiet_until 21  # idle from 13 on: away after idle_time_start (3 s)
   active_until 25; bring_to_front "$window_id_alpha"
   active_until 28
+  # Alpha's record stays open until the client stops, however long the uploads take: an idle
+  # gap here would complete it and send a sixth row.
+  keep_active & mouse_pid=$!
   expected=$(jq -n --arg window "$test_window" '[
     {application: $window, title: "Alpha report", start: 0, end: 4},
     {application: $window, title: "Beta notes", start: 4, end: 7},
@@ -71,6 +78,7 @@ records)
     {application: "xterm", title: "Zentlow xterm", start: 21, end: 25}]')
   wait_until 20 row_count_is "$account_key" 5 || fail "the completed records did not all arrive within 20 s"
   sleep 4  # one more push interval: nothing may arrive twice
+  stop_pid "$mouse_pid"; mouse_pid=
   stop_client
   check_rows "$account_key" "$expected" "$client_started" "X11 desktop"
   ;;
