@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 
 #include "config/config.h"
@@ -15,6 +16,7 @@
 #include "linux/gtk_display.h"
 #include "support/environment_variables.h"
 #include "support/eventually.h"
+#include "support/log_entries.h"
 #include "unit/linux/x11_session.h"
 
 namespace zt::testing {
@@ -84,6 +86,12 @@ void gtk_ui_test::SetUp() {
 }
 
 void gtk_ui_test::TearDown() {
+  // What the window did is what explains a failure that only a loaded machine shows.
+  if (HasFailure()) {
+    for (const std::string& entry : debug_log_entries()) {
+      if (entry.find("[gtk_ui]") != std::string::npos) std::cerr << entry << '\n';
+    }
+  }
   ui_.reset();
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
