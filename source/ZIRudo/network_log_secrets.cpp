@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include <nlohmann/json.hpp>
 
+#include "core/ascii_case.h"
 #include "core/secret_text.h"
 
 namespace zt::network {
@@ -18,15 +18,9 @@ constexpr std::array<std::string_view, 8> secret_fields{
 
 constexpr std::array<std::string_view, 2> credential_headers{"authorization", "proxy-authorization"};
 
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 template <std::size_t count>
 bool is_one_of(std::string_view name, const std::array<std::string_view, count>& names) {
-  return std::any_of(names.begin(), names.end(), [&](std::string_view known) { return same_name(name, known); });
+  return std::any_of(names.begin(), names.end(), [&](std::string_view known) { return equal_ignoring_ascii_case(name, known); });
 }
 
 // Whether any member was shortened.

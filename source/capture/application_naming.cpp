@@ -19,11 +19,4 @@ const char* fixed_window_title(const std::string& application_name) {
 
 std::string unknown_process_name(const std::string& process_id) { return "Unknown process - " + process_id; }
 
-std::string ascii_lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 }  // namespace zt

@@ -17,7 +17,4 @@ const char* fixed_window_title(const std::string& application_name);
 // The name recorded for a process whose executable name cannot be read.
 std::string unknown_process_name(const std::string& process_id);
 
-// `text` with the ASCII letters in lower case; other bytes (UTF-8 sequences) unchanged.
-std::string ascii_lower(std::string text);
-
 }  // namespace zt

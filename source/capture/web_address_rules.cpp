@@ -1,7 +1,7 @@
 #include "capture/web_address_rules.h"
 
-#include "capture/application_naming.h"
 #include "config/config.h"
+#include "core/ascii_case.h"
 #include "core/debug_log.h"
 
 namespace zt {

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "capture/application_naming.h"
+#include "core/ascii_case.h"
 #include "core/debug_log.h"
 #include "focus/focus_manager.h"
 

@@ -1,16 +1,14 @@
 #include "focus/extension_handshake.h"
 
-#include <algorithm>
-#include <cctype>
+#include <string_view>
+
+#include "core/ascii_case.h"
 
 namespace zt {
 namespace {
 
 bool starts_with_ignoring_case(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char expected, char actual) {
-           return expected == std::tolower(static_cast<unsigned char>(actual));
-         });
+  return equal_ignoring_ascii_case(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <limits>
 #include <utility>
 
-#include "capture/application_naming.h"
 #include "capture/web_address_rules.h"
 #include "config/config.h"
+#include "core/ascii_case.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "engine/network_failures.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "core/ascii_case.h"
 #include "core/debug_log.h"
 #include "linux/process_spawn.h"
 
@@ -16,16 +16,10 @@ namespace {
 // files and mail.
 constexpr std::array<const char*, 5> opened_schemes = {"http", "https", "zentlow", "file", "mailto"};
 
-std::string lower_case(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
-  return text;
-}
-
 bool has_opened_scheme(const std::string& url) {
   const std::size_t colon = url.find(':');
   if (colon == std::string::npos) return false;
-  const std::string scheme = lower_case(url.substr(0, colon));
+  const std::string scheme = ascii_lower(url.substr(0, colon));
   return std::find(opened_schemes.begin(), opened_schemes.end(), scheme) != opened_schemes.end();
 }
 

@@ -1,6 +1,7 @@
 #include "simulated/simulated_dde.h"
 
 #include "capture/application_naming.h"
+#include "core/ascii_case.h"
 #include "simulated/simulated_desktop.h"
 
 namespace zt {

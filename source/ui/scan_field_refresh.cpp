@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "capture/application_naming.h"
 #include "config/config.h"
+#include "core/ascii_case.h"
 #include "core/paths.h"
 #include "ui/help_info.h"
 

@@ -1,9 +1,7 @@
 #include "windows/windows_foreground.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "capture/grabber.h"
+#include "core/ascii_case.h"
 #include "core/debug_log.h"
 #include "windows/windows_error_text.h"
 #include "windows/wide_text.h"
@@ -14,14 +12,8 @@ namespace {
 
 constexpr int title_limit = 1024;
 
-std::string lower_case(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 bool hosts_other_programs(DWORD process_id) {
-  const std::string name = lower_case(process_executable(process_id, false).value_or(std::string()));
+  const std::string name = ascii_lower(process_executable(process_id, false).value_or(std::string()));
   return name == "applicationframehost.exe" || name == "wsahost.exe";
 }
 

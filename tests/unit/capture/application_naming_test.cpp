@@ -34,9 +34,5 @@ TEST(ApplicationNaming, OnlyThisProgramAndTheLogViewerHaveFixedTitles) {
   }
 }
 
-TEST(ApplicationNaming, LowerCasingTouchesAsciiLettersOnly) {
-  EXPECT_EQ(ascii_lower("Firefox-ÄÖ 12.EXE"), "firefox-ÄÖ 12.exe");
-}
-
 }  // namespace
 }  // namespace zt
