@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A soak run of the client's extension server in real time: during a focus session, a real
 # extension stays connected and must keep receiving block commands while a load program
-# crowds the server past its connection limit, floods it, drops connections mid-handshake and
-# mid-message and opens connections that never finish their handshake; every well-behaved
-# extension that comes along meanwhile must be answered. The client's resident memory and
+# crowds the server past its connection limit with connections that say nothing, floods it,
+# drops connections mid-handshake and mid-message and opens connections that never finish
+# their handshake; every well-behaved extension that comes along meanwhile must be answered. The client's resident memory and
 # open descriptors, sampled throughout, must not have grown.
 #   extension_server_soak.sh CLIENT SERVICE EXTENSION LOAD SECONDS CSV_FILE
 set -u

@@ -3,7 +3,8 @@
 //   zentlow-extension-load --port N --account-key K --seconds S
 //
 // Repeats rounds until S seconds have passed. Each round: a crowd of connections past the
-// server's connection limit, all opened at once; a flood of messages (a stranger's hello,
+// server's connection limit, all opened at once and held without a word while a well-behaved
+// extension tries to get in; a flood of messages (a stranger's hello,
 // address reports, text that is not JSON, binary frames, pings) sent without reading, then an
 // oversized message; connections dropped mid-handshake and mid-message; a handshake flood,
 // with some connections left silent until the server's handshake time limit closes them.
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "raw_websocket.h"
@@ -37,8 +39,9 @@ constexpr int handshake_flood_size = 40;
 constexpr int silent_connections = 8;
 // The server's handshake time limit is 5 s; the loop's thread may be busy with the flood.
 constexpr auto silent_close_wait = 15s;
-// Right after a crowd, the server may not have seen every close yet and still refuses.
-constexpr auto well_behaved_patience = 15s;
+// A crowd that says nothing keeps its slots until the server's time limit for a hello (20 s)
+// has passed; right after a crowd, the server may not have seen every close yet.
+constexpr auto well_behaved_patience = 45s;
 
 struct options {
   std::uint16_t port = 0;
@@ -89,7 +92,6 @@ class load {
 
   void round() {
     crowd();
-    well_behaved_extension();
     flood();
     well_behaved_extension();
     drops();
@@ -107,13 +109,15 @@ class load {
     return R"({"message_id":0,"protocol_version":1,"account_key":"not-this-account"})";
   }
 
-  // Opens them all before any closes: those past the limit are refused.
+  // Opens them all before any closes: those past the limit are refused. The rest say nothing
+  // while a well-behaved extension tries to get in.
   void crowd() {
     std::vector<std::unique_ptr<raw_websocket>> crowd;
     for (int i = 0; i < crowd_size; ++i) crowd.push_back(std::make_unique<raw_websocket>(given_.port));
     int opened = 0;
     for (auto& each : crowd) opened += each->open(2s) ? 1 : 0;
     counts_.crowds_limited.count(opened > 0 && opened < crowd_size);
+    well_behaved_extension();
   }
 
   // A hello, then messages of every kind without reading; the hello's answer must still come,
@@ -169,7 +173,10 @@ class load {
     const auto give_up = std::chrono::steady_clock::now() + well_behaved_patience;
     while (std::chrono::steady_clock::now() < give_up) {
       zt::testing::extension_test_client extension;
-      if (!extension.connect(given_.port)) continue;
+      if (!extension.connect(given_.port)) {
+        std::this_thread::sleep_for(200ms);
+        continue;
+      }
       extension.send_hello(given_.account_key);
       const std::optional<std::string> reply = extension.next_message();
       if (reply && reply->find(R"("valid":true)") != std::string::npos) {
