@@ -39,6 +39,7 @@ block_commands() { grep -c '"message_id":3' "$work/extension.out"; }
 more_block_commands_than() { [ "$(block_commands)" -gt "$1" ]; }
 wait_until 30 more_block_commands_than 0 || fail "no block command reached the extension before the load"
 
+fds_before=$(fds_of "$client_pid")
 start_sampling "$client_pid" "$curve" 2
 "$load" --port "$extension_port" --account-key "$account_key" --seconds "$seconds" > "$work/load.out" 2>&1 &
 load_pid=$!
@@ -58,6 +59,10 @@ kill -0 "$extension_pid" 2>/dev/null || fail "the real extension's connection en
 before=$(block_commands)
 wait_until 30 more_block_commands_than "$before" || fail "no block command reached the extension after the load"
 stop_sampling
+# Two to spare for the client's own connections to the service, which come and go.
+settled() { [ "$(fds_of "$client_pid")" -le $((fds_before + 2)) ]; }
+wait_until 30 settled || fail "the client holds $(fds_of "$client_pid") descriptors after the load, $fds_before before"
+echo "extension server: $fds_before descriptors before the load, $(fds_of "$client_pid") after"
 stop_client
-check_flat "$curve" "extension server"
+check_flat "$curve" "extension server" rss
 finish "extension server soak ($seconds s)"

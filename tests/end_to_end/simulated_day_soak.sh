@@ -56,7 +56,9 @@ end = hours * 3600
 t = 0
 window, address = random_window()
 steps.append({"at": t, "foreground": window})
-open_record(window, address, t)
+# The first record starts with the client's first scan: its start-up, however short in real
+# time, is scale times longer on the simulated clock.
+open_record(window, address, None)
 while True:
     t += random.randint(30, 180)
     if t >= end:

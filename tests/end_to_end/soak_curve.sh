@@ -11,7 +11,7 @@ start_sampling() {  # pid, csv file, seconds between samples
   (
     while [ -r "/proc/$pid/status" ]; do
       rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
-      fds=$(find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
+      fds=$(fds_of "$pid")
       [ -n "$rss" ] && echo "$(( ($(milliseconds_since_boot) - started) / 1000 )),$rss,$fds" >> "$csv"
       sleep "$every"
     done
@@ -23,11 +23,14 @@ stop_sampling() { stop_pid "$sampler_pid"; sampler_pid=; }
 
 # A leak check, not a measurement: after a warm-up (the first tenth of the samples), the last
 # quarter's median resident memory and its fewest descriptors (the floor between bursts of
-# connections) may be at most `ratio` times the first quarter's.
-check_flat() {  # csv file, label, [ratio, default 1.5]
-  python3 - "$1" "$2" "${3:-1.5}" <<'PY' || fail "$2: the client's memory or descriptors grew"
+# connections) may be at most 1.5 times the first quarter's. Under a load that holds
+# connections for long stretches the floor is the load's, not the client's: pass "rss" to
+# judge the memory alone (the descriptors are then judged settled, see fds_of).
+check_flat() {  # csv file, label, [judged: "rss fds" (default) or "rss"]
+  python3 - "$1" "$2" "${3:-rss fds}" <<'PY' || fail "$2: the client's memory or descriptors grew"
 import csv, statistics, sys
-path, label, ratio = sys.argv[1], sys.argv[2], float(sys.argv[3])
+path, label, judged = sys.argv[1], sys.argv[2], sys.argv[3].split()
+ratio = 1.5
 samples = [(int(r["seconds"]), int(r["rss_kb"]), int(r["fds"])) for r in csv.DictReader(open(path))]
 if len(samples) < 20:
     print(f"{label}: only {len(samples)} samples")
@@ -40,6 +43,9 @@ first, last = steady[:quarter], steady[-quarter:]
 rss_first, rss_last = statistics.median(s[1] for s in first), statistics.median(s[1] for s in last)
 fds_first, fds_last = min(s[2] for s in first), min(s[2] for s in last)
 print(f"{label}: median RSS {rss_first:.0f} -> {rss_last:.0f} kB, fewest fds {fds_first} -> {fds_last}")
-sys.exit(0 if rss_last <= ratio * rss_first and fds_last <= ratio * fds_first else 1)
+grew = ("rss" in judged and rss_last > ratio * rss_first) or ("fds" in judged and fds_last > ratio * fds_first)
+sys.exit(1 if grew else 0)
 PY
 }
+
+fds_of() { find "/proc/$1/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l; }  # pid
