@@ -1,9 +1,11 @@
 // zentlow: the desktop client's executable.
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 #include "capture/desktop.h"
 #include "lifecycle/program_entry.h"
+#include "simulated/scaled_clock.h"
 #include "simulated/scenario.h"
 #include "simulated/simulated_desktop.h"
 
@@ -45,7 +47,11 @@ void print_help() {
 // Installs the simulated desktop of `path`; false (after a message) when it cannot be used.
 bool simulate(const char* path) {
   try {
-    zt::set_current_desktop(std::make_shared<zt::simulated_desktop>(zt::load_scenario(path)));
+    zt::scenario timeline = zt::load_scenario(path);
+    // Installed before anything reads the time, the desktop's start included. Never
+    // destroyed: the program's threads and statics may ask for the time until the very end.
+    if (timeline.time_scale != 1) zt::set_current_clock(new zt::scaled_clock(timeline.time_scale));
+    zt::set_current_desktop(std::make_shared<zt::simulated_desktop>(std::move(timeline)));
     return true;
   } catch (const zt::scenario_error& error) {
     std::cerr << "zentlow: scenario " << path << ": " << error.what() << "\n";

@@ -23,7 +23,9 @@ extension_connections::record* extension_connections::find(const handle& connect
 
 void extension_connections::add(const handle& connection) {
   std::lock_guard<std::mutex> lock(connections_lock_);
-  connections_.push_back(record{connection, false});
+  record added;
+  added.connection = connection;
+  connections_.push_back(added);
   write_debug_log("[websocket server] Extension connecting (" + connection_count(connections_.size()) + ")",
                   log_level::url_capturing);
 }
@@ -46,7 +48,16 @@ void extension_connections::remove(const handle& connection, const std::string& 
 
 void extension_connections::set_valid(const handle& connection, bool valid) {
   std::lock_guard<std::mutex> lock(connections_lock_);
-  if (record* found = find(connection)) found->valid = valid;
+  if (record* found = find(connection)) {
+    found->valid = valid;
+    found->greeted = true;
+  }
+}
+
+bool extension_connections::greeted(const handle& connection) {
+  std::lock_guard<std::mutex> lock(connections_lock_);
+  const record* found = find(connection);
+  return found == nullptr || found->greeted;
 }
 
 bool extension_connections::set_current_url(const handle& connection, std::string url, time_point reported_at) {

@@ -25,7 +25,10 @@ class extension_connections {
   // current address when this connection reported it.
   void remove(const handle& connection, const std::string& word);
 
+  // Records the connection's hello and whether it was accepted.
   void set_valid(const handle& connection, bool valid);
+  // Whether the connection has said hello; true for one no longer recorded.
+  bool greeted(const handle& connection);
   // Makes `url` the current address; false (nothing changed) unless the connection's hello
   // was accepted.
   bool set_current_url(const handle& connection, std::string url, time_point reported_at);
@@ -44,6 +47,7 @@ class extension_connections {
   struct record {
     handle connection;
     bool valid = false;
+    bool greeted = false;
   };
   record* find(const handle& connection);
 

@@ -16,6 +16,7 @@
 #include "focus/extension_connections.h"
 #include "focus/extension_endpoint.h"
 #include "focus/extension_handshake.h"
+#include "focus/extension_hello_deadlines.h"
 #include "focus/extension_messages.h"
 
 namespace zt {
@@ -108,6 +109,7 @@ class extension_server::implementation {
     endpoint_.get_elog().set_ostream(&websocketpp_log_stream());
     endpoint_.init_asio();
     accept_loop_.emplace(endpoint_);
+    hello_deadlines_.emplace(endpoint_, [this](connection_hdl connection) { return connections_.greeted(connection); });
 #ifndef _WIN32
     // A restart finds its port again although the last run's connections linger in
     // TIME_WAIT. (On Windows the same option would let another program take the port.)
@@ -192,6 +194,7 @@ class extension_server::implementation {
   void close_listener_and_connections() {
     stopping_ = true;
     accept_loop_->stop();
+    hello_deadlines_->cancel_all();
     websocketpp::lib::error_code error;
     endpoint_.stop_listening(error);
     if (error) write_debug_log("Failed to stop listening on websocket server: " + error.message(), errors_and_urls);
@@ -205,7 +208,11 @@ class extension_server::implementation {
   }
 
   void opened(connection_hdl connection) {
-    if (stopping_) close_for_shutdown(connection);
+    if (stopping_) {
+      close_for_shutdown(connection);
+    } else {
+      hello_deadlines_->watch(connection);
+    }
   }
 
   void close_for_shutdown(const connection_hdl& connection) {
@@ -290,6 +297,7 @@ class extension_server::implementation {
   endpoint endpoint_;
   // Made with the endpoint's asio initialisation.
   std::optional<extension_accept_loop> accept_loop_;
+  std::optional<extension_hello_deadlines> hello_deadlines_;
   bool initialised_ = false;
   std::thread network_thread_;
   // Set on the network thread once the last usage is given back.

@@ -91,11 +91,15 @@ std::vector<scenario_step> read_steps(const json& steps) {
 
 scenario parse_scenario(const std::string& json_text) {
   const json document = parse_json(json_text);
-  require_object(document, "", {"machine", "steps", "end"});
+  require_object(document, "", {"machine", "steps", "end", "time_scale"});
   scenario read;
   if (const json* machine = find_member(document, "machine")) read.machine = read_machine(*machine);
   read.steps = read_steps(required_member(document, "", "steps"));
   if (const json* end = find_member(document, "end")) read.end = read_seconds(*end, "end");
+  if (const json* scale = find_member(document, "time_scale")) {
+    if (!scale->is_number() || scale->get<double>() <= 0) fail("time_scale", "expected a number greater than 0");
+    read.time_scale = scale->get<double>();
+  }
   return read;
 }
 

@@ -37,6 +37,7 @@ struct scenario {
   system_description machine;
   std::vector<scenario_step> steps;  // in time order
   std::optional<double> end;         // from then on the desktop stays as it is
+  double time_scale = 1;             // simulated seconds per real second
 };
 
 // A scenario that cannot be used; the message names the fault and where it is.

@@ -36,18 +36,13 @@ jq -n --argjson code "$code" --argjson firefox "$firefox" --argjson slack "$slac
 
 start_service "$service"
 read -r account_key data_key < <(seed_account ann@example.test)
-now=$(date +%s)
-control PUT global_state "{\"account_key\": \"$account_key\", \"global_state\": {\"state_type\": 2,
-  \"start_time_epoch\": $now, \"expiration\": $((now + 3600)), \"block_apps_sites\": true}}" > /dev/null
-control PUT block_list "{\"account_key\": \"$account_key\", \"blocking_enabled\": true, \"block_apps\": true,
-  \"block_list\": [\"news.example.com\", \"slack\"], \"extended_domain_list\": []}" > /dev/null
+start_focus_session "$account_key" 3600 '["news.example.com", "slack"]'
 
 # Level 2|64|512|256: errors, the UI's handling of the global state, web capture, the server.
 prepare_client "$account_key" "$data_key" "{\"full_urls_enabled\": $full_urls, \"debug_log_level\": 834}"
 start_client "$client" "$work/scenario.json"
 debug_log="$client_config/log/debug_log.txt"
-wait_until 10 grep -qs 'Connected on port: ' "$debug_log" || fail "the extension server did not start"
-extension_port=$(grep -o 'Connected on port: [0-9]*' "$debug_log" | head -n 1 | awk '{ print $4 }')
+wait_for_extension_port
 
 "$extension" --port "$extension_port" --account-key "$account_key" --url "https://news.example.com/today" --seconds 120 \
   > "$work/extension.out" 2> "$work/extension.err" < /dev/null &

@@ -67,6 +67,16 @@ row_count_is() {  # account key, count
   [ "$(stored_rows "$1" | jq length)" -eq "$2" ]
 }
 
+# A focus session from now on that blocks applications and sites, with the given block list.
+start_focus_session() {  # account key, seconds, block list (JSON array of names)
+  local now
+  now=$(date +%s)
+  control PUT global_state "{\"account_key\": \"$1\", \"global_state\": {\"state_type\": 2,
+    \"start_time_epoch\": $now, \"expiration\": $((now + $2)), \"block_apps_sites\": true}}" > /dev/null
+  control PUT block_list "{\"account_key\": \"$1\", \"blocking_enabled\": true, \"block_apps\": true,
+    \"block_list\": $3, \"extended_domain_list\": []}" > /dev/null
+}
+
 # The client's folders and settings: pushes every few seconds, idle after idle_time_start.
 # Extra settings (a jq object) are merged in, e.g. the mirrored accounts.
 prepare_client() {  # account key, data key, [extra settings]; client_data_home moves the data folder
@@ -99,6 +109,13 @@ stop_client() {  # the client must leave on SIGTERM with exit code 0
   [ "$rc" -eq 0 ] || fail "the client exited with $rc after SIGTERM"
 }
 
+# The client's debug log must include level 256 (the service) for the line this reads.
+wait_for_extension_port() {  # sets extension_port once the client's extension server listens
+  local debug_log="$client_config/log/debug_log.txt"
+  wait_until 10 grep -qs 'Connected on port: ' "$debug_log" || { fail "the extension server did not start"; return 1; }
+  extension_port=$(grep -o 'Connected on port: [0-9]*' "$debug_log" | head -n 1 | awk '{ print $4 }')
+}
+
 activity_files() {  # how many activity files wait in the client's folder
   find "$client_config/activities" -maxdepth 1 -type f \( -name '*.ztc' -o -name '*.ztg' \) 2>/dev/null | wc -l
 }
@@ -106,17 +123,18 @@ activity_files() {  # how many activity files wait in the client's folder
 # Compares an account's stored rows with the expected records, each of them exactly once.
 # Expected: JSON array of {application, version, title, start, end} with start and end in
 # seconds after the given start (a record without a version matches any; a null start, for a
-# record open before the run's clock started, matches any start); stored times are the
-# local-time texts the client sent.
+# record open before the run's clock started, matches any start; an extended_info, when given,
+# must match); stored times are the local-time texts the client sent, within row_slack seconds
+# (2 unless set).
 check_rows() {  # account key, expected JSON, start (epoch seconds), label
   stored_rows "$1" > "$work/rows.json"
-  python3 - "$work/rows.json" "$2" "$3" "$4" <<'PY' || fail "$4: the stored rows differ from the expected ones"
+  python3 - "$work/rows.json" "$2" "$3" "$4" "${row_slack:-2}" <<'PY' || fail "$4: the stored rows differ from the expected ones"
 import json, sys, time
 rows = json.load(open(sys.argv[1]))
 expected = json.loads(sys.argv[2])
 started = float(sys.argv[3])
 label = sys.argv[4]
-slack = 2.0  # the scanner samples every second; start-up adds a little more
+slack = float(sys.argv[5])  # the scanner samples every second; start-up adds a little more
 
 def seconds(text):
     return time.mktime(time.strptime(text, "%Y-%m-%d %H:%M:%S")) - started
@@ -134,7 +152,7 @@ rows = sorted(rows, key=lambda r: r["start"])
 if len(rows) != len(expected):
     report(f"{len(rows)} rows stored, {len(expected)} expected")
 for row, want in zip(rows, expected):
-    for member in ("application", "version", "title"):
+    for member in ("application", "version", "title", "extended_info"):
         if member in want and row[member] != want[member]:
             report(f"{member} {row[member]!r}, expected {want[member]!r} (row {row})")
     for member in ("start", "end"):

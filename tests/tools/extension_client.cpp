@@ -1,13 +1,15 @@
 // zentlow-test-extension: stands in for a browser extension in end-to-end tests.
 //
 //   zentlow-test-extension --port N --account-key K [--origin O] [--url U]... [--seconds S]
+//                          [--every R]
 //
 // Connects to ws://127.0.0.1:N/?ztext (sending the Origin header O when given), sends the
 // hello with account key K and protocol version 1, then reports each U, in order, as the
 // address of the active tab. Every message it receives is printed on a line of its own to
 // standard output, flushed at once. It runs until standard input closes, SIGTERM arrives or
 // the server closes the connection; with --seconds it runs S seconds instead of watching
-// standard input (for callers without one).
+// standard input (for callers without one). With --every it reports the last U again every R
+// seconds, as a browser does while its tab stays open (a report is used for three minutes).
 //
 // Exit codes: 0 after a connection, 1 when the handshake was refused or failed, 2 for a bad
 // command line.
@@ -35,6 +37,7 @@ struct options {
   std::string origin;
   std::vector<std::string> urls;
   std::optional<double> seconds;
+  std::optional<double> every;
 };
 
 std::optional<options> read_options(int argc, char** argv) {
@@ -54,11 +57,14 @@ std::optional<options> read_options(int argc, char** argv) {
       read.urls.push_back(value);
     } else if (name == "--seconds") {
       read.seconds = std::atof(value.c_str());
+    } else if (name == "--every") {
+      read.every = std::atof(value.c_str());
     } else {
       return std::nullopt;
     }
   }
   if (argc % 2 == 0 || read.port <= 0 || read.port > 65535 || !has_key) return std::nullopt;
+  if (read.every && (*read.every <= 0 || read.urls.empty())) return std::nullopt;
   return read;
 }
 
@@ -75,7 +81,8 @@ bool input_closed() {
 int main(int argc, char** argv) {
   const std::optional<options> given = read_options(argc, argv);
   if (!given) {
-    std::cerr << "usage: zentlow-test-extension --port N --account-key K [--origin O] [--url U]... [--seconds S]\n";
+    std::cerr << "usage: zentlow-test-extension --port N --account-key K [--origin O] [--url U]... [--seconds S]"
+                 " [--every R]\n";
     return 2;
   }
   std::signal(SIGTERM, [](int) { terminate_requested = 1; });
@@ -92,7 +99,14 @@ int main(int argc, char** argv) {
   using steady = std::chrono::steady_clock;
   const auto run_for = std::chrono::duration<double>(given->seconds.value_or(0));
   const steady::time_point deadline = steady::now() + std::chrono::duration_cast<steady::duration>(run_for);
+  const auto report_every = std::chrono::duration_cast<steady::duration>(
+      std::chrono::duration<double>(given->every.value_or(0)));
+  steady::time_point next_report = steady::now() + report_every;
   while (!terminate_requested) {
+    if (given->every && steady::now() >= next_report) {
+      extension.send_address(given->urls.back());
+      next_report += report_every;
+    }
     if (extension.wait_for_close(std::chrono::milliseconds(100))) break;
     if (given->seconds ? steady::now() >= deadline : input_closed()) break;
   }

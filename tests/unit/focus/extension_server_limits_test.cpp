@@ -1,5 +1,6 @@
 // What local processes cannot do to the extension server: take every descriptor of the client
-// with connections, or make it spin and flood the log once descriptors run out.
+// with connections, keep real extensions out for good, or make it spin and flood the log once
+// descriptors run out.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include "core/debug_log.h"
 #include "extension_fixture.h"
 #include "focus/extension_accept_loop.h"
+#include "focus/extension_hello_deadlines.h"
 #include "support/eventually.h"
 #include "support/log_entries.h"
 #include "support/used_up_descriptors.h"
@@ -95,6 +97,35 @@ TEST_F(ExtensionServerLimits, AFloodOfUnfinishedHandshakesDoesNotKeepExtensionsO
   };
   EXPECT_TRUE(eventually(served, std::chrono::seconds(60)));
   for (const int socket : flood) ::close(socket);
+}
+
+// Connections that finish their handshake and then say nothing fill every slot; they are
+// closed once their time for a hello has passed, and an extension that keeps trying is served.
+// One that said hello in time stays, even with a hello the server refused.
+TEST_F(ExtensionServerLimits, ConnectionsThatNeverSayHelloDoNotKeepExtensionsOut) {
+  std::unique_ptr<extension_test_client> greeted = extension();
+  greeted->send_hello("another account");
+  ASSERT_EQ(greeted->next_message(), testing::refused_reply);
+  std::vector<std::unique_ptr<extension_test_client>> silent;
+  while (silent.size() + 1 < extension_accept_loop::connection_limit) silent.push_back(extension());
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  extension_test_client refused;
+  ASSERT_FALSE(refused.connect(server.port())) << "the silent connections did not fill the server";
+
+  const auto served = [&] {
+    extension_test_client late;
+    if (!late.connect(server.port())) return false;
+    late.send_hello(testing::account_key);
+    return late.next_message() == testing::accepted_reply;
+  };
+  EXPECT_TRUE(eventually(served, 3 * extension_hello_deadlines::hello_time_limit));
+  for (const auto& each : silent) {
+    const auto closed = each->wait_for_close();
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->code, 1008);
+    EXPECT_EQ(closed->reason, "No hello within 20 seconds");
+  }
+  EXPECT_FALSE(greeted->wait_for_close(std::chrono::milliseconds(100)));
 }
 
 TEST_F(ExtensionServerLimits, WaitsBeforeAcceptingAgainWhileTheProcessIsOutOfDescriptors) {

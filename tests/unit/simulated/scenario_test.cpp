@@ -19,7 +19,8 @@ const char* const full_scenario = R"({
     {"at": 30, "display": "off"},
     {"at": 500, "display": "on"}
   ],
-  "end": 900
+  "end": 900,
+  "time_scale": 60
 })";
 
 TEST(Scenario, ReadsEveryPartOfAScenario) {
@@ -57,6 +58,7 @@ TEST(Scenario, ReadsEveryPartOfAScenario) {
   EXPECT_EQ(read.steps[3].display_off, true);
   EXPECT_EQ(read.steps[4].display_off, false);
   EXPECT_EQ(read.end, 900.0);
+  EXPECT_EQ(read.time_scale, 60.0);
 }
 
 TEST(Scenario, TheMachineAndTheEndMayBeLeftOut) {
@@ -64,6 +66,7 @@ TEST(Scenario, TheMachineAndTheEndMayBeLeftOut) {
   EXPECT_EQ(read.machine.user_name, "");
   EXPECT_TRUE(read.steps.empty());
   EXPECT_FALSE(read.end);
+  EXPECT_EQ(read.time_scale, 1.0);
 }
 
 TEST(Scenario, AMalformedScenarioIsRefusedWithItsFaultNamed) {
@@ -102,6 +105,8 @@ TEST(Scenario, AMalformedScenarioIsRefusedWithItsFaultNamed) {
       {R"({"steps": [{"at": 0, "away": -5}]})", "steps[0].away: expected 0 or more seconds"},
       {R"({"steps": [{"at": 0, "display": "dim"}]})", "steps[0].display: expected \"on\" or \"off\""},
       {R"({"steps": [], "end": "soon"})", "end: expected a number"},
+      {R"({"steps": [], "time_scale": "fast"})", "time_scale: expected a number greater than 0"},
+      {R"({"steps": [], "time_scale": 0})", "time_scale: expected a number greater than 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
