@@ -55,7 +55,7 @@ for round in $(seq 1 "$rounds"); do
     || fail "round $round: the settings file lost the account or does not parse"
   check_files_after_kill "$round"
 done
-echo "$rounds kill -9 rounds run; $(grep -c . "$on_disk") records were on disk at a kill"
+echo "$rounds kill -9 rounds run; $(sort -u "$on_disk" | grep -c .) records were on disk at a kill"
 
 # One more start uploads what the kills left.
 no_files_waiting() { [ "$(activity_files)" -eq 0 ]; }

@@ -3,7 +3,8 @@
 # fails its exchanges in every way the client tells apart, and checks that nothing recorded is
 # lost or stored twice, that the client keeps running and that its log says why.
 #   network_faults.sh CLIENT SERVICE pushes|pulls|sigterm
-#     pushes   each failure once on the uploads: the files stay and are stored once afterwards
+#     pushes   each failure once on the uploads (and the activation check before them): the
+#              files stay and are stored once afterwards
 #     pulls    each failure on the pulls (messages, configuration, alerts, notifications, user
 #              state, browser support): what the service sends afterwards still arrives
 #     sigterm  SIGTERM while an upload stalls: after the restart every record is stored once
@@ -29,9 +30,9 @@ failures_json='[
 ]'
 failure_count=$(jq length <<<"$failures_json")
 
-inject_every_failure() {  # path: each failure of the table once, in its order
+inject_every_failure() {  # path, [jq filter of the table's entries]: each failure once, in order
   local fault
-  while read -r fault; do inject_fault "$1" "$fault" 1; done < <(jq -c '.[].fault' <<<"$failures_json")
+  while read -r fault; do inject_fault "$1" "$fault" 1; done < <(jq -c "${2:-.[]} | .fault" <<<"$failures_json")
 }
 
 check_failures_logged() {
@@ -49,9 +50,14 @@ read -r account_key data_key < <(seed_account ann@example.test)
 case "$case" in
 pushes)
   prepare_client "$account_key" "$data_key"
+  # The activation check before the first upload fails too, but never with a result code: the
+  # service's "invalid key" there signs the client out, as it should.
+  inject_every_failure /activate '.[] | select(.fault.result_code == null)'
   inject_every_failure /collect
   start_client "$client" "$work/scenario.json"
   wait_until 200 requests_reach /collect "$failure_count" || fail "the uploads did not meet every failure"
+  client_logged "[config::is_activated] Caught ZIRudo::Network::Exception" \
+    || fail "the client's log does not say why the activation check failed"
   wait_until 60 row_count_is "$account_key" "$completed_count" \
     || fail "the kept records did not all arrive after the failures"
   wait_until 30 no_files_waiting || fail "$(activity_files) activity files still wait after their upload"
