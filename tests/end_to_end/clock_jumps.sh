@@ -57,7 +57,6 @@ step_clock suspended "a three-hour gap while stopped"
 last_title_at=$(($(seconds_since_boot) - run_started))
 stop_client
 LD_PRELOAD= start_client "$client" "$work/empty.json"
-no_files_waiting() { [ "$(activity_files)" -eq 0 ]; }
 wait_until 30 client_is_up || fail "the client did not start again"
 wait_until 40 no_files_waiting || fail "the records written at shutdown were never uploaded"
 stop_client

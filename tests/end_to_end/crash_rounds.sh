@@ -58,7 +58,6 @@ done
 echo "$rounds kill -9 rounds run; $(sort -u "$on_disk" | grep -c .) records were on disk at a kill"
 
 # One more start uploads what the kills left.
-no_files_waiting() { [ "$(activity_files)" -eq 0 ]; }
 start_client "$client" "$work/empty.json"
 wait_until 30 client_is_up || fail "the client did not start after the last kill"
 wait_until 60 no_files_waiting || fail "$(activity_files) activity files were never uploaded"

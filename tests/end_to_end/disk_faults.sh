@@ -30,7 +30,6 @@ umount "$probe"
 
 start_service "$service"
 read -r account_key data_key < <(seed_account ann@example.test)
-no_files_waiting() { [ "$(activity_files)" -eq 0 ]; }
 told() { grep -qF -- "$1" "$work/client.out"; }  # the client's standard error
 
 case "$case" in

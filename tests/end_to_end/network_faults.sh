@@ -42,7 +42,6 @@ check_failures_logged() {
   done < <(jq -r '.[].logged' <<<"$failures_json")
 }
 
-no_files_waiting() { [ "$(activity_files)" -eq 0 ]; }
 
 start_service "$service"
 read -r account_key data_key < <(seed_account ann@example.test)

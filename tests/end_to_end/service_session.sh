@@ -104,6 +104,7 @@ activity_files() {  # how many activity files wait in the client's folder
   find "$client_config/activities" -maxdepth 1 -type f \( -name '*.ztc' -o -name '*.ztg' \) 2>/dev/null | wc -l
 }
 files_waiting() { [ "$(activity_files)" -ge "$1" ]; }
+no_files_waiting() { [ "$(activity_files)" -eq 0 ]; }
 
 requests_on() {  # path: how many requests the service answered on it (it logs "METHOD PATH STATUS")
   grep -c " $1 " "$work/service.log"
