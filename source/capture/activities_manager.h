@@ -24,7 +24,8 @@ class activities_manager {
   // While writing fails, at most this many lines wait in memory; the oldest go first.
   static constexpr std::size_t kept_lines_limit = 10 * full_log_lines;
 
-  // Failures to write show in `settings`' status.
+  // Failures to write show in `settings`' status. Removes the unfinished file a process killed
+  // while writing left behind.
   explicit activities_manager(config& settings = config::instance());
 
   // Appends a line; writes the log to a file when it is full.

@@ -36,6 +36,10 @@ void create_private_directories(const std::string& directory, std::error_code& e
     if (!make_private_folder(partial, error)) return;
     ::chmod(partial.c_str(), private_folder);
   }
+  // A folder already the user's alone is left as it is: chmod fails on a read-only file system
+  // even when it would change nothing, and such a folder can still be read.
+  struct stat status {};
+  if (::stat(target.c_str(), &status) == 0 && (status.st_mode & 07777) == private_folder) return;
   if (::chmod(target.c_str(), private_folder) != 0) error.assign(errno, std::generic_category());
 }
 

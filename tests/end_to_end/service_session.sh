@@ -97,6 +97,7 @@ prepare_client() {  # account key, data key, [extra settings]; client_data_home 
 
 start_client() {  # binary, [scenario file]: sets client_started (epoch seconds, fractional)
   client_started=$(date +%s.%N)
+  client_log_start=$(($(cat "$client_config/log/debug_log.txt" 2>/dev/null | wc -l) + 1))
   "$1" ${2:+--simulate "$2"} > "$work/client.out" 2>&1 &
   client_pid=$!
 }
@@ -119,6 +120,24 @@ wait_for_extension_port() {  # sets extension_port once the client's extension s
 activity_files() {  # how many activity files wait in the client's folder
   find "$client_config/activities" -maxdepth 1 -type f \( -name '*.ztc' -o -name '*.ztg' \) 2>/dev/null | wc -l
 }
+files_waiting() { [ "$(activity_files)" -ge "$1" ]; }
+no_files_waiting() { [ "$(activity_files)" -eq 0 ]; }
+
+requests_on() {  # path: how many requests the service answered on it (it logs "METHOD PATH STATUS")
+  grep -c " $1 " "$work/service.log"
+}
+requests_reach() { [ "$(requests_on "$1")" -ge "$2" ]; }  # path, count
+
+inject_fault() {  # path, fault (a JSON object without its path), [count]
+  control POST faults "$(jq -c --arg path "$1" --argjson count "${3:-null}" \
+    '. + {path: $path} + (if $count then {count: $count} else {} end)' <<<"$2")" > /dev/null
+}
+
+client_runs() { [ -n "$client_pid" ] && kill -0 "$client_pid" 2>/dev/null; }
+client_logged() { grep -qF -- "$1" "$client_config/log/debug_log.txt" 2>/dev/null; }  # text
+# A process killed before its first line dies with the signal: a test that stops the client
+# soon after its start waits for this first.
+client_is_up() { tail -n "+$client_log_start" "$client_config/log/debug_log.txt" 2>/dev/null | grep -qF "Gui Started"; }
 
 # Compares an account's stored rows with the expected records, each of them exactly once.
 # Expected: JSON array of {application, version, title, start, end} with start and end in

@@ -145,6 +145,27 @@ TEST_F(Pusher, AFailedFileStaysAndIsOfferedAgain) {
   EXPECT_FALSE(exists(failing));
 }
 
+TEST_F(Pusher, AnUploadedFileThatCannotBeMovedStaysAndIsSentAgainLater) {
+  settings.backup_log = true;
+  // Folders in the backups under the files' names: the uploaded files cannot be moved there.
+  const std::string backups = activities_backup_directory();
+  for (const char* name : {"/a.ztc", "/b.ztg"}) std::filesystem::create_directories(backups + name);
+  const std::string first = put_file("a.ztc"), second = put_file("b.ztg");
+
+  EXPECT_NO_THROW(push.shove());
+  EXPECT_EQ(uploaded_names(), (std::set<std::string>{"a.ztc", "b.ztg"}));
+  EXPECT_TRUE(exists(first) && exists(second));
+  EXPECT_TRUE(testing::debug_log_mentions("[pusher:shove] Uploaded " + first + " but could not remove it ("));
+  EXPECT_EQ(settings.status.get().is_error, 0);
+
+  for (const char* name : {"/a.ztc", "/b.ztg"}) std::filesystem::remove_all(backups + name);
+  service.uploads.clear();
+  push.shove();
+  EXPECT_EQ(uploaded_names(), (std::set<std::string>{"a.ztc", "b.ztg"}));
+  EXPECT_FALSE(exists(first) || exists(second));
+  EXPECT_TRUE(exists(backups + "/a.ztc") && exists(backups + "/b.ztg"));
+}
+
 TEST_F(Pusher, RaisesTheErrorFlagOnlyAfterADayWithoutASend) {
   struct failure_case {
     duration since_last_send;

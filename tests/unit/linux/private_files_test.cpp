@@ -1,7 +1,11 @@
 // The configuration folder and the files that hold keys, activity and the debug log are the
 // user's alone, whatever umask the client was started with: made so when created, taken back
 // when found open to others, and still so after a file is replaced by a rename.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 #include "config/config.h"
 #include "core/debug_log.h"
 #include "core/paths.h"
+#include "core/private_files.h"
 #include "support/environment_variables.h"
 #include "support/test_environment.h"
 
@@ -26,6 +31,31 @@ mode_t mode_of(const std::string& path) {
   if (::stat(path.c_str(), &status) != 0) return 0;
   return status.st_mode & 07777;
 }
+
+// Makes a folder immutable while it lives: its rights then cannot change, as on a file system
+// mounted read-only. False from `held()` where the file system or the user cannot do that.
+class immutable_folder {
+ public:
+  explicit immutable_folder(const std::string& path) : file_(::open(path.c_str(), O_RDONLY | O_DIRECTORY)) {
+    held_ = set(FS_IMMUTABLE_FL);
+  }
+  ~immutable_folder() {
+    if (held_) set(0);
+    if (file_ >= 0) ::close(file_);
+  }
+  bool held() const { return held_; }
+
+ private:
+  bool set(int flag) {
+    int flags = 0;
+    if (file_ < 0 || ::ioctl(file_, FS_IOC_GETFLAGS, &flags) != 0) return false;
+    flags = (flags & ~FS_IMMUTABLE_FL) | flag;
+    return ::ioctl(file_, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+
+  int file_;
+  bool held_ = false;
+};
 
 class PrivateFiles : public ::testing::Test {
  protected:
@@ -83,6 +113,21 @@ TEST_F(PrivateFiles, FilesFoundOpenToOthersAreTakenBackWhenWrittenAgain) {
   config settings(settings_file_path(), "");
   settings.save();
   for (const std::string& file : rewritten) EXPECT_EQ(mode_of(file), 0600u) << file;
+}
+
+// A read-only activities folder must not stop the pusher from finding the files in it.
+TEST_F(PrivateFiles, AFolderWhoseRightsCannotChangeIsUsedWhenItIsTheUsersAlone) {
+  const std::string folder = activities_directory();
+  for (const mode_t mode : {0700u, 0755u}) {
+    SCOPED_TRACE(mode);
+    fs::permissions(folder, static_cast<fs::perms>(mode));
+    immutable_folder frozen(folder);
+    if (!frozen.held()) GTEST_SKIP() << "this file system or user cannot make a folder immutable";
+    std::error_code error;
+    platform::create_private_directories(folder, error);
+    // A folder open to others that cannot be taken back is still refused.
+    EXPECT_EQ(static_cast<bool>(error), mode != 0700u) << error.message();
+  }
 }
 
 }  // namespace
