@@ -25,11 +25,6 @@ bool has_token_pair(const std::string& uri, const std::string& value) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zt::fuzzing::prepare_process();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string uri(reinterpret_cast<const char*>(data), size);
   const zt::zentlow_uri_command command = zt::classify_zentlow_uri(uri);

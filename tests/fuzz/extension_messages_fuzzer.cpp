@@ -40,11 +40,6 @@ void read_message(const nlohmann::json& message) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zt::fuzzing::prepare_process();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   zt::has_extension_query(input.ConsumeRandomLengthString(128));

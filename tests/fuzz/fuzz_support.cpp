@@ -1,6 +1,5 @@
 #include "fuzz/fuzz_support.h"
 
-#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,20 +13,18 @@ namespace zt::fuzzing {
 
 namespace {
 
-std::string& data_folder() {
+std::string& folder_of_run() {
   static std::string folder;
   return folder;
 }
 
 void remove_data_folder() {
   std::error_code ignored;
-  std::filesystem::remove_all(data_folder(), ignored);
+  std::filesystem::remove_all(folder_of_run(), ignored);
 }
 
-}  // namespace
-
 void prepare_process() {
-  std::string& folder = data_folder();
+  std::string& folder = folder_of_run();
   folder = (std::filesystem::temp_directory_path() / "zentlow-fuzz-XXXXXX").string();
   if (mkdtemp(folder.data()) == nullptr) require(false, "no temporary folder for the client's files");
   setenv("XDG_DATA_HOME", folder.c_str(), 1);
@@ -36,6 +33,10 @@ void prepare_process() {
   config::instance().debug_log_level = 0;
 }
 
+}  // namespace
+
+const std::string& data_folder() { return folder_of_run(); }
+
 void require(bool holds, const char* what) {
   if (holds) return;
   std::fprintf(stderr, "fuzz target: broken promise: %s\n", what);
@@ -43,3 +44,8 @@ void require(bool holds, const char* what) {
 }
 
 }  // namespace zt::fuzzing
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  zt::fuzzing::prepare_process();
+  return 0;
+}

@@ -9,11 +9,6 @@
 #include "fuzz/fuzz_support.h"
 #include "simulated/scenario.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zt::fuzzing::prepare_process();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zt::scenario read;
   try {

@@ -2,7 +2,6 @@
 // client then saves reads back into the same settings (saving them again changes nothing).
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,8 +14,9 @@
 
 namespace {
 
-std::string& folder() {
-  static std::string path;
+// Inside the run's own data folder, which goes when the run ends.
+const std::string& folder() {
+  static const std::string path = zt::fuzzing::data_folder() + "/settings-files";
   return path;
 }
 
@@ -39,13 +39,6 @@ std::string saved_after_loading(const std::string& settings) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zt::fuzzing::prepare_process();
-  // Inside the process's own data folder, which goes when the run ends.
-  folder() = std::string(std::getenv("XDG_DATA_HOME")) + "/settings-files";
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::error_code ignored;

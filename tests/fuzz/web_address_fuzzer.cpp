@@ -40,7 +40,7 @@ bool is_part_of(const std::string& part, const std::string& text) { return text.
 
 struct session_under_test {
   session_under_test()
-      : settings(std::string(std::getenv("XDG_DATA_HOME")) + "/zentlowd.json", ""),
+      : settings(zt::fuzzing::data_folder() + "/zentlowd.json", ""),
         service(std::make_shared<listed_block_lists>()),
         focus(settings, service) {}
   zt::config settings;
@@ -48,18 +48,21 @@ struct session_under_test {
   zt::FocusManager focus;
 };
 
-session_under_test* session;
+session_under_test& session() {
+  static auto* const made = new session_under_test;  // lives as long as the run
+  return *made;
+}
 
 // A focus session of the service whose lists are `block_list` and `extended`.
 void start_blocking(const std::vector<std::string>& block_list, const std::vector<std::string>& extended) {
-  session->service->answer = api::BlockListResult{true, false, block_list, extended, {}};
+  session().service->answer = api::BlockListResult{true, false, block_list, extended, {}};
   api::UserGlobalState state;
   state.state_type = zt::FocusManager::state_service_blocking;
   state.start_time_epoch = 1'700'000'000;
   state.expiration = 1'700'001'500;
   state.block_apps_sites = true;
-  session->focus.respondToUGS(state);
-  session->focus.waitForBackgroundTasks();
+  session().focus.respondToUGS(state);
+  session().focus.waitForBackgroundTasks();
 }
 
 // The address is cut where its path begins: the host holds no "/", and the rest is a path.
@@ -71,10 +74,10 @@ void check_domains(const std::string& url) {
 }
 
 void check_recordable(const std::string& url, const std::vector<std::string>& whitelist, bool full_urls) {
-  session->settings.whitelist_enabled = !whitelist.empty();
-  session->settings.whitelist = whitelist;
-  session->settings.full_urls_enabled = full_urls;
-  const std::string recorded = zt::recordable_address(session->settings, url);
+  session().settings.whitelist_enabled = !whitelist.empty();
+  session().settings.whitelist = whitelist;
+  session().settings.full_urls_enabled = full_urls;
+  const std::string recorded = zt::recordable_address(session().settings, url);
   const std::string kept = full_urls ? url : zt::get_domain(url, false);
   zt::fuzzing::require(recorded == kept || recorded == zt::non_whitelisted_website,
                        "a recorded address that is neither the address kept nor the placeholder");
@@ -82,15 +85,15 @@ void check_recordable(const std::string& url, const std::vector<std::string>& wh
 
 void check_block_decision(const std::string& url) {
   std::string redirect;
-  if (session->focus.shouldBlockURL(url, redirect)) {
+  if (session().focus.shouldBlockURL(url, redirect)) {
     zt::fuzzing::require(!redirect.empty(), "a blocked address without a blocking page");
   }
 }
 
 void check_unblock(const std::string& title) {
-  const std::vector<std::string> before = session->focus.blockList();
-  zt::unblock_by_window_title(session->focus, title);
-  const std::vector<std::string> after = session->focus.blockList();
+  const std::vector<std::string> before = session().focus.blockList();
+  zt::unblock_by_window_title(session().focus, title);
+  const std::vector<std::string> after = session().focus.blockList();
   zt::fuzzing::require(after.size() <= before.size(), "a window title added to the block list");
   for (const std::string& entry : after) {
     zt::fuzzing::require(std::find(before.begin(), before.end(), entry) != before.end(),
@@ -99,12 +102,6 @@ void check_unblock(const std::string& title) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zt::fuzzing::prepare_process();
-  session = new session_under_test;  // lives as long as the run
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
