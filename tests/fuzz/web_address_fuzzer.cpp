@@ -65,12 +65,14 @@ void start_blocking(const std::vector<std::string>& block_list, const std::vecto
   session().focus.waitForBackgroundTasks();
 }
 
-// The address is cut where its path begins: the host holds no "/", and the rest is a path.
+// The address is cut where its path begins, and the rest is a path. The host alone holds no
+// "/"; without a named scheme it is the domain as a whole.
 void check_domains(const std::string& url) {
   const std::string domain = zt::get_domain(url, false);
   zt::fuzzing::require(url.compare(0, domain.size(), domain) == 0, "a domain that does not begin the address");
   zt::fuzzing::require(domain.size() == url.size() || url[domain.size()] == '/', "a domain cut inside the host");
-  zt::fuzzing::require(!is_part_of("/", zt::get_domain(url, true)), "a host with a path in it");
+  const std::string host = zt::get_domain(url, true);
+  zt::fuzzing::require(host == domain || !is_part_of("/", host), "a host with a path in it");
 }
 
 void check_recordable(const std::string& url, const std::vector<std::string>& whitelist, bool full_urls) {
