@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/secret_text.h"
 #include "fuzz/fuzz_support.h"
 #include "lifecycle/activation_uri.h"
 
@@ -33,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (token.empty()) return 0;
   zt::fuzzing::require(command == zt::zentlow_uri_command::activate, "a token from a URI that is no activation");
   zt::fuzzing::require(has_token_pair(uri, token), "a token that is not the value of a token pair");
-  zt::fuzzing::require(!has_token_pair(logged, token), "the logged URI shows a token whole");
+  const std::string shown = zt::secret_for_log(token);
+  zt::fuzzing::require(has_token_pair(logged, shown), "the logged URI does not show the token's prefix");
+  // A token of one or two characters ending in the ellipsis is its own shown form.
+  if (shown != token) zt::fuzzing::require(!has_token_pair(logged, token), "the logged URI shows a token whole");
   return 0;
 }
