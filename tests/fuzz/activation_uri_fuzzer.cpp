@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zt::fuzzing::require(has_token_pair(uri, token), "a token that is not the value of a token pair");
   const std::string shown = zt::secret_for_log(token);
   zt::fuzzing::require(has_token_pair(logged, shown), "the logged URI does not show the token's prefix");
-  // A token of one or two characters ending in the ellipsis is its own shown form.
-  if (shown != token) zt::fuzzing::require(!has_token_pair(logged, token), "the logged URI shows a token whole");
+  // Every shown form ends in the ellipsis: one may spell out a token that holds one, by chance.
+  if (token.find("\u2026") == std::string::npos) {
+    zt::fuzzing::require(!has_token_pair(logged, token), "the logged URI shows a token whole");
+  }
   return 0;
 }
