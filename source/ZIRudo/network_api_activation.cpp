@@ -3,9 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ZIRudo/network_api_common.h"
+#include "ZIRudo/network_api_replies.h"
 #include "ZIRudo/network_client_identity.h"
-#include "ZIRudo/network_json_members.h"
-#include "ZIRudo/network_response_checks.h"
 #include "config/config.h"
 #include "core/debug_log.h"
 
@@ -23,14 +22,6 @@ struct computer_fields {
 
 computer_fields describe_computer(const zt::system_description& system) {
   return {system.manufacturer, system.system_type, system.model, system.os_version};
-}
-
-ActivationResult read_activation_result(const nlohmann::json& response) {
-  ActivationResult result;
-  result.account_key = response.at("account_key").get<std::string>();
-  if (response.contains("data_key")) result.data_key = response.at("data_key").get<std::string>();
-  result.after_activation_path = text_member(response, "after_activation_path").value_or("");
-  return result;
 }
 
 }  // namespace
@@ -54,8 +45,7 @@ ActivationResult perform_activate(const std::string& username, const std::string
     if (!two_factor_code.empty()) request.add_param("two_factor_auth_code", two_factor_code);
   }
   const auto response = perform_expecting(request, zt::network::method::post, 200);
-  return read_checked_body(response, "[API::perform_activate]", service_failure_level,
-                           &read_activation_result);
+  return read_activation_reply(response.body, true);
 }
 
 std::string activate_enterprise(const std::string& enterprise_key) {
@@ -89,9 +79,7 @@ ActivationResult activate_with_token(const std::string& token) {
   };
   request.set_body(compact_json(body));
   const auto response = perform_expecting(request, zt::network::method::post, 200);
-  return with_parse_errors("[API::activate_with_token]", service_failure_level, [&] {
-    return read_activation_result(nlohmann::json::parse(response.body));
-  });
+  return read_activation_reply(response.body, false);
 }
 
 }  // namespace ZIRudo::Network::API

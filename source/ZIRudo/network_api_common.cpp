@@ -52,10 +52,4 @@ void download_expecting(zt::network::request& request, const std::string& output
   validate_response_status_code(request.perform_download_request(output_path), expected_status);
 }
 
-nlohmann::json parse_checked_body(const std::string& body) {
-  nlohmann::json parsed = nlohmann::json::parse(body);
-  throw_exception_if_zt_error_present(parsed);
-  return parsed;
-}
-
 }  // namespace ZIRudo::Network::API

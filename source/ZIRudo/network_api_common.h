@@ -45,17 +45,4 @@ zt::network::response perform_expecting(zt::network::request& request, zt::netwo
 void download_expecting(zt::network::request& request, const std::string& output_path,
                         long expected_status);
 
-// Parses the body and raises the exception its result-code object calls for. JSON library
-// errors pass through for the operation to turn into ParseError.
-nlohmann::json parse_checked_body(const std::string& body);
-
-// parse_checked_body, then `read` on the result; a JSON library error in either ends as
-// ParseError, logged under `failure_tag` at `failure_level`.
-template <class Read>
-auto read_checked_body(const zt::network::response& response, const char* failure_tag,
-                       std::uint32_t failure_level, Read&& read) {
-  return with_parse_errors(failure_tag, failure_level,
-                           [&] { return read(parse_checked_body(response.body)); });
-}
-
 }  // namespace ZIRudo::Network::API

@@ -1,9 +1,9 @@
 #include "ZIRudo/network_api_focus.h"
 
 #include "ZIRudo/network_api_common.h"
+#include "ZIRudo/network_api_replies.h"
 #include "ZIRudo/network_exception.h"
 #include "ZIRudo/network_json_members.h"
-#include "ZIRudo/network_user_global_state.h"
 #include "core/debug_log.h"
 
 namespace ZIRudo::Network::API {
@@ -61,18 +61,6 @@ void add_block_list_mode(zt::network::request& request, bool focus, std::uint32_
   }
 }
 
-BlockListResult read_block_list(const nlohmann::json& checked) {
-  BlockListResult result;
-  result.blocking_enabled = checked.at("blocking_enabled").get<bool>();
-  result.block_apps = boolean_member(checked, "block_apps").value_or(false);
-  result.block_list = checked.at("block_list").get<std::vector<std::string>>();
-  result.extended_domain_list = checked.at("extended_domain_list").get<std::vector<std::string>>();
-  const auto state = checked.find("user_global_state");
-  result.user_global_state =
-      state == checked.end() ? empty_user_global_state() : parse_user_global_state(*state);
-  return result;
-}
-
 }  // namespace
 
 UserGlobalState get_user_global_state(const std::string& data_key) {
@@ -82,10 +70,7 @@ UserGlobalState get_user_global_state(const std::string& data_key) {
   add_accept_header(request);
   add_json_content_utf8_header(request);
   const auto response = perform_expecting(request, zt::network::method::get, 200);
-  return with_parse_errors("[API::get_user_global_state]", network_failure_level, [&] {
-    const nlohmann::json states = nlohmann::json::parse(response.body);
-    return states.empty() ? empty_user_global_state() : parse_user_global_state(states.at(0));
-  });
+  return read_user_global_states_reply(response.body);
 }
 
 BlockListResult get_blocked_list(bool focus, std::uint32_t duration, const nlohmann::json& options,
@@ -98,8 +83,7 @@ BlockListResult get_blocked_list(bool focus, std::uint32_t duration, const nlohm
     if (const auto text = option_text(options, option)) request.add_param(option.name, *text);
   }
   const auto response = perform_expecting(request, zt::network::method::post, 200);
-  return read_checked_body(response, "[API::get_blocked_list]", network_failure_level,
-                           &read_block_list);
+  return read_block_list_reply(response.body);
 }
 
 nlohmann::json post_webview_ajax_request(const std::string& data_key, const std::string& path,
@@ -111,7 +95,7 @@ nlohmann::json post_webview_ajax_request(const std::string& data_key, const std:
   add_json_content_utf8_header(request);
   request.set_body(compact_json(value));
   const auto response = perform_expecting(request, zt::network::method::post, 201);
-  return read_checked_body(response, "[API::post_webview_ajax_request]", service_failure_level,
+  return read_checked_body(response.body, "[API::post_webview_ajax_request]", service_failure_level,
                            [](nlohmann::json checked) { return checked; });
 }
 

@@ -80,4 +80,10 @@ void raise_parse_error(const char* tag, std::uint32_t level,
   throw ParseError(zt::status_text("status_error_invalid_response"));
 }
 
+nlohmann::json parse_checked_body(const std::string& body) {
+  nlohmann::json parsed = nlohmann::json::parse(body);
+  throw_exception_if_zt_error_present(parsed);
+  return parsed;
+}
+
 }  // namespace ZIRudo::Network::API

@@ -3,6 +3,7 @@
 // library errors into ParseError.
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,17 @@ auto with_parse_errors(const char* tag, std::uint32_t level, Body&& body)
   } catch (const nlohmann::json::exception& error) {
     raise_parse_error(tag, level, error);
   }
+}
+
+// Parses the body and raises the exception its result-code object calls for. JSON library
+// errors pass through for the operation to turn into ParseError.
+nlohmann::json parse_checked_body(const std::string& body);
+
+// parse_checked_body, then `read` on the result; a JSON library error in either ends as
+// ParseError, logged under `failure_tag` at `failure_level`.
+template <class Read>
+auto read_checked_body(const std::string& body, const char* failure_tag, std::uint32_t failure_level, Read&& read) {
+  return with_parse_errors(failure_tag, failure_level, [&] { return read(parse_checked_body(body)); });
 }
 
 }  // namespace ZIRudo::Network::API

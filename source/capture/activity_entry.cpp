@@ -8,9 +8,26 @@
 namespace zt {
 namespace {
 
+// The service ends a record at every CR LF, even inside a quoted field, so a text holding one
+// (a window title may) would split its record and make the whole file unreadable there. Such a
+// line break is kept as the bare line feed the service reads as part of the field: the CRs
+// before a line feed go, so that none can come to stand before it.
+std::string without_record_ends(const std::string& text) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\n') {
+      while (!kept.empty() && kept.back() == '\r') kept.pop_back();
+    }
+    kept += c;
+  }
+  return kept;
+}
+
 // A field holding a double quote or a comma is quoted, its double quotes doubled; line breaks
 // stay unquoted, as the service reads them.
-std::string csv_field(const std::string& text) {
+std::string csv_field(const std::string& raw) {
+  const std::string text = without_record_ends(raw);
   if (text.find_first_of("\",") == std::string::npos) return text;
   std::string quoted = "\"";
   for (const char c : text) {

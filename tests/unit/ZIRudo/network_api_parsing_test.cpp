@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "ZIRudo/network_api_feed.h"
+#include "ZIRudo/network_api_replies.h"
 #include "ZIRudo/network_user_global_state.h"
 #include "core/clock.h"
 

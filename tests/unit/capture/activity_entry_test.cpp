@@ -69,6 +69,11 @@ TEST(activity_entry_csv, fields_go_to_their_columns_and_are_quoted_only_when_nee
       {"lone double quote", entry_with_title("\""), line_with_title("\"\"\"\"")},
       {"comma and quote together", entry_with_title("a,\"b\""), line_with_title("\"a,\"\"b\"\"\"")},
       {"line break stays unquoted", entry_with_title("two\nlines"), line_with_title("two\nlines")},
+      // A CR LF would end the record where the service reads the file.
+      {"CR LF becomes a line feed", entry_with_title("two\r\nlines\r\n"), line_with_title("two\nlines\n")},
+      {"quoted CR LF becomes a line feed", entry_with_title("a,\r\nb"), line_with_title("\"a,\nb\"")},
+      {"CRs before a line feed all go", entry_with_title("a\r\r\nb"), line_with_title("a\nb")},
+      {"lone CR kept", entry_with_title("a\rb\r"), line_with_title("a\rb\r")},
       {"basic multilingual plane", entry_with_title("Über € 日本語"), line_with_title("Über € 日本語")},
       {"outside the basic multilingual plane", entry_with_title("Chat \xF0\x9F\x98\x80 \xF0\x9D\x84\x9E"),
        line_with_title("Chat \xF0\x9F\x98\x80 \xF0\x9D\x84\x9E")},
