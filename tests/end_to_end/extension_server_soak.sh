@@ -64,5 +64,5 @@ settled() { [ "$(fds_of "$client_pid")" -le $((fds_before + 2)) ]; }
 wait_until 30 settled || fail "the client holds $(fds_of "$client_pid") descriptors after the load, $fds_before before"
 echo "extension server: $fds_before descriptors before the load, $(fds_of "$client_pid") after"
 stop_client
-check_flat "$curve" "extension server" rss
+check_flat "$curve" "extension server" "$client" rss
 finish "extension server soak ($seconds s)"

@@ -114,5 +114,5 @@ stop_sampling
 kill -0 "$client_pid" 2>/dev/null || fail "the client is gone"
 stop_client
 check_rows "$account_key" "$expected" "$client_started" "$hours simulated hours"
-check_flat "$curve" "simulated day"
+check_flat "$curve" "simulated day" "$client"
 finish "simulated day soak ($hours h at ${scale}x)"

@@ -26,8 +26,16 @@ stop_sampling() { stop_pid "$sampler_pid"; sampler_pid=; }
 # connections) may be at most 1.5 times the first quarter's. Under a load that holds
 # connections for long stretches the floor is the load's, not the client's: pass "rss" to
 # judge the memory alone (the descriptors are then judged settled, see fds_of).
-check_flat() {  # csv file, label, [judged: "rss fds" (default) or "rss"]
-  python3 - "$1" "$2" "${3:-rss fds}" <<'PY' || fail "$2: the client's memory or descriptors grew"
+# A sanitizer build's resident memory says nothing about leaks: AddressSanitizer keeps freed
+# memory in a quarantine of up to 256 MB and ThreadSanitizer's shadow grows with the memory
+# touched (LeakSanitizer looks for leaks at exit instead). Its descriptors are still judged.
+check_flat() {  # csv file, label, executable, [judged: "rss fds" (default) or "rss"]
+  local judged="${4:-rss fds}"
+  if ldd "$3" 2>/dev/null | grep -qE 'lib[at]san\.so'; then
+    echo "$2: a sanitizer build, whose memory is not judged"
+    judged="${judged//rss/}"
+  fi
+  python3 - "$1" "$2" "$judged" <<'PY' || fail "$2: the client's memory or descriptors grew"
 import csv, statistics, sys
 path, label, judged = sys.argv[1], sys.argv[2], sys.argv[3].split()
 ratio = 1.5
