@@ -80,13 +80,20 @@ click_menu() {  # label
 
 [ "$(item_property Status)" = Active ] || fail "the tray item is not active"
 
-# A click on the item (a panel sends SecondaryActivate for it) opens the Assistant.
-bus "$item_name" "$item_path" org.kde.StatusNotifierItem.SecondaryActivate int32:0 int32:0 > /dev/null
-wait_until 30 window_shown "Zentlow Assistant" || fail "a click on the tray item did not open the Assistant"
+# Signed out, the client opens its Assistant once the page has loaded, kept above other windows.
+wait_until 60 window_shown "Zentlow Assistant" || fail "signed out, the client did not open its Assistant"
 sleep 2  # the page paints
 screenshot assistant_signed_out
 assistant=$(shown_window "Zentlow Assistant")
 x11 xprop -id "$assistant" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the Assistant is not kept above other windows"
+
+# Closed with the window manager's Alt+F4, it hides; a click on the item (a panel sends
+# SecondaryActivate for it) opens it again.
+x11 xdotool windowactivate --sync "$assistant" key alt+F4
+wait_until 10 eval "! window_shown \"Zentlow Assistant\"" || fail "closing the Assistant did not hide it"
+bus "$item_name" "$item_path" org.kde.StatusNotifierItem.SecondaryActivate int32:0 int32:0 > /dev/null
+wait_until 30 window_shown "Zentlow Assistant" || fail "a click on the tray item did not open the Assistant"
+assistant=$(shown_window "Zentlow Assistant")
 
 # Sign in, as a keyboard user reaches it: a click on the page's empty lower part, then past the
 # header's two buttons to the Sign in button.
@@ -147,7 +154,7 @@ fi
 
 if [ "$failures" -ne 0 ]; then
   echo "--- the client's shell lines"
-  grep -E "desktop_notifier|sound_file_player|tray_indicator|status_notifier|help_window|web message|default_handler_launcher|open_url" "$debug_log" | tail -n 40
+  grep -E "desktop_notifier|sound_file_player|tray_indicator|status_notifier|help_window|gtk_ui|tray click|default_handler_launcher|open_url" "$debug_log" | tail -n 40
 fi
 [ "$failures" -eq 0 ] && echo "linux shell: every check held"
 [ "$failures" -eq 0 ]
