@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The real client against the real local service on a Linux desktop of the script's own (Xvfb,
 # openbox, a session bus with a StatusNotifier watcher and a notification service of the
-# tests), used as a user would: the tray item registers; a click on it opens the Assistant,
-# signed out; a click on the page's Sign in opens the browser (the desktop's handler for web
-# pages, here a script that does what the sign-in page does: it opens the account's
-# zentlow://activate link) and the client signs in; the service's focus session turns the
-# tray picture and shows an alert with its sound; an alert of the service reaches the
-# notification service titled "Zentlow Alert"; the tray menu opens the help window, signs out,
-# shows the Assistant again and quits the client cleanly. Screenshots go to the given folder.
+# tests), used as a user would: the tray item registers; signed out, the client opens its
+# Assistant; closed, a click on the item opens it again; a click on the page's Sign in opens
+# the browser (the desktop's handler for web pages, here a script that does what the sign-in
+# page does: it opens the account's zentlow://activate link) and the client signs in; the
+# service's focus session turns the tray picture and shows an alert with its sound; an alert of
+# the service reaches the notification service titled "Zentlow Alert"; the tray menu opens the
+# help window, signs out, shows the Assistant again and quits the client cleanly. Screenshots
+# go to the given folder.
 #   linux_shell.sh CLIENT SERVICE DESKTOP_SERVICES SCREENSHOT_FOLDER
 set -u
 client="$1" service="$2" desktop_services="$3" shots="$4"
