@@ -1,7 +1,8 @@
-// What the user interface of this process reaches: the daemon's workers, the page cache, the
-// updater, the network and the desktop.
+// The user interface of this process, and what it reaches: the daemon's workers, the page
+// cache, the updater, the network and the desktop.
 
 #include <exception>
+#include <memory>
 
 #include "ZIRudo/network_api_focus.h"
 #include "capture/desktop.h"
@@ -9,6 +10,7 @@
 #include "core/debug_log.h"
 #include "engine/daemon.h"
 #include "engine/pusher.h"
+#include "focus/focus_manager.h"
 #include "lifecycle/assistant_page_cache.h"
 #include "lifecycle/process_puller.h"
 #include "lifecycle/process_update.h"
@@ -46,6 +48,16 @@ ui_services process_ui_services() {
   services.connection_test = [] { return run_connection_test(config::instance()); };
   services.send_debug_log = [] { return pusher(nullptr, config::instance()).send_debug_log(); };
   return services;
+}
+
+ui& ui_instance() {
+  static const std::unique_ptr<ui> instance = [] {
+    std::unique_ptr<ui> created =
+        create_platform_ui(config::instance(), FocusManager::instance(), process_ui_services());
+    created->InitInstance();
+    return created;
+  }();
+  return *instance;
 }
 
 }  // namespace zt

@@ -135,14 +135,4 @@ void ui::handle_ugs_event(const ZIRudo::Network::API::UserGlobalState& ugs) {
   if (!script.empty()) queue_java_script(script);
 }
 
-ui& ui_instance() {
-  static const std::unique_ptr<ui> instance = [] {
-    std::unique_ptr<ui> created =
-        create_platform_ui(config::instance(), FocusManager::instance(), process_ui_services());
-    created->InitInstance();
-    return created;
-  }();
-  return *instance;
-}
-
 }  // namespace zt
