@@ -21,11 +21,18 @@ screenshot() {  # name: the whole screen as $screens/NAME.png
   x11 import -window root "$screens/$1.png" 2>> "$work/screenshots.log"
 }
 
+# Sets the caller's WINDOW X Y WIDTH HEIGHT SCREEN to the window's place; false once it is gone.
+window_geometry() {  # window id
+  local shell
+  shell=$(x11 xdotool getwindowgeometry --shell "$1" 2> /dev/null) || return 1
+  eval "$shell"
+}
+
 # Whether the window shows more than a few colours on the screen: an unpainted or blank window
 # is one or two.
 window_drawn() {  # screenshot name, window id
   local WINDOW X Y WIDTH HEIGHT SCREEN colours
-  eval "$(x11 xdotool getwindowgeometry --shell "$2")" || return 1
+  window_geometry "$2" || return 1
   screenshot "$1" || return 1
   colours=$(convert "$screens/$1.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -format %k info:)
   [ "${colours:-0}" -gt 8 ]
@@ -72,15 +79,19 @@ choose_from_tray_menu() {  # item
   local index count=${#tray_menu_items[@]} tray menu attempt WINDOW X Y WIDTH HEIGHT SCREEN
   for index in "${!tray_menu_items[@]}"; do [ "${tray_menu_items[$index]}" = "$1" ] && break; done
   tray=$(tray_window)
-  eval "$(x11 xdotool getwindowgeometry --shell "$tray")"
+  window_geometry "$tray" || { fail "Wine's tray window is gone"; return 1; }
+  menu=
   for attempt in 1 2 3; do
     x11 xdotool mousemove --window "$tray" $((HEIGHT / 2)) $((HEIGHT / 2)) click 3
-    wait_until 5 untitled_client_window > /dev/null && break
-    echo "the tray menu did not open on right-click $attempt"
+    if wait_until 5 untitled_client_window > /dev/null; then
+      sleep 0.5  # a menu that closes at once has closed by now
+      menu=$(untitled_client_window) && break
+    fi
+    echo "the tray menu did not open, or closed at once, on right-click $attempt"
   done
-  menu=$(untitled_client_window) || { fail "the tray menu did not open for $1"; return 1; }
+  [ -n "$menu" ] || { fail "the tray menu did not open for $1"; return 1; }
   screenshot "menu-$index"
-  eval "$(x11 xdotool getwindowgeometry --shell "$menu")"
+  window_geometry "$menu" || { fail "the tray menu closed before $1 was clicked"; return 1; }
   x11 xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT * (2 * index + 1) / (2 * count))) click 1
 }
 
@@ -101,7 +112,7 @@ debug_log_received() {
 click_help_button() {  # x, y
   local help WINDOW X Y WIDTH HEIGHT SCREEN
   help=$(help_window)
-  eval "$(x11 xdotool getwindowgeometry --shell "$help")"
+  window_geometry "$help" || { fail "the help window is gone"; return 1; }
   x11 xdotool mousemove --window "$help" $((WIDTH * $1 / 420)) $((HEIGHT * $2 / 326)) click 1
 }
 
