@@ -23,9 +23,7 @@ extension_connections::record* extension_connections::find(const handle& connect
 
 void extension_connections::add(const handle& connection) {
   std::lock_guard<std::mutex> lock(connections_lock_);
-  record added;
-  added.connection = connection;
-  connections_.push_back(added);
+  connections_.push_back(record{connection});
   write_debug_log("[websocket server] Extension connecting (" + connection_count(connections_.size()) + ")",
                   log_level::url_capturing);
 }

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "raw_websocket.h"
+#include "support/raw_websocket.h"
 #include "support/extension_test_client.h"
 
 namespace {

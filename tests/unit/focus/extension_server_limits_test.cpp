@@ -21,6 +21,7 @@
 #include "focus/extension_hello_deadlines.h"
 #include "support/eventually.h"
 #include "support/log_entries.h"
+#include "support/raw_websocket.h"
 #include "support/used_up_descriptors.h"
 
 namespace zt {
@@ -70,20 +71,13 @@ TEST_F(ExtensionServerLimits, RefusesConnectionsBeyondTheLimitUntilOneCloses) {
 // a request that never ends. The server's slots fill up, yet an extension that keeps trying
 // is served once the unfinished handshakes time out and their slots are free again.
 TEST_F(ExtensionServerLimits, AFloodOfUnfinishedHandshakesDoesNotKeepExtensionsOut) {
-  std::vector<int> flood;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(server.port());
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::vector<std::unique_ptr<testing::raw_websocket>> flood;
   const std::string unfinished = "GET /?ztext HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: webs";
   for (std::size_t i = 0; i < 2 * extension_accept_loop::connection_limit; ++i) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(socket, 0);
-    flood.push_back(socket);
-    ASSERT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    flood.push_back(std::make_unique<testing::raw_websocket>(server.port()));
+    ASSERT_TRUE(flood.back()->connected());
     if (i % 2 == 1) {
-      ASSERT_EQ(::send(socket, unfinished.data(), unfinished.size(), MSG_NOSIGNAL),
-                static_cast<ssize_t>(unfinished.size()));
+      ASSERT_TRUE(flood.back()->send(unfinished));
     }
   }
   EXPECT_TRUE(eventually([] { return debug_log_has("514:[websocket server] Refused a connection: 64 connections are open"); }))
@@ -96,7 +90,6 @@ TEST_F(ExtensionServerLimits, AFloodOfUnfinishedHandshakesDoesNotKeepExtensionsO
     return late.next_message() == testing::accepted_reply;
   };
   EXPECT_TRUE(eventually(served, std::chrono::seconds(60)));
-  for (const int socket : flood) ::close(socket);
 }
 
 // Connections that finish their handshake and then say nothing fill every slot; they are

@@ -1,4 +1,4 @@
-#include "raw_websocket.h"
+#include "support/raw_websocket.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
