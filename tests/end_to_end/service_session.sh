@@ -144,10 +144,11 @@ client_is_up() { tail -n "+$client_log_start" "$client_config/log/debug_log.txt"
 # seconds after the given start (a record without a version matches any; a null start, for a
 # record open before the run's clock started, matches any start; an extended_info, when given,
 # must match); stored times are the local-time texts the client sent, within row_slack seconds
-# (2 unless set).
-check_rows() {  # account key, expected JSON, start (epoch seconds), label
+# (2 unless set). With a last argument, rows that start at or after that time (epoch seconds)
+# are a later run's and left out.
+check_rows() {  # account key, expected JSON, start (epoch seconds), label, [later run's start]
   stored_rows "$1" > "$work/rows.json"
-  python3 - "$work/rows.json" "$2" "$3" "$4" "${row_slack:-2}" <<'PY' || fail "$4: the stored rows differ from the expected ones"
+  python3 - "$work/rows.json" "$2" "$3" "$4" "${row_slack:-2}" "${5:-}" <<'PY' || fail "$4: the stored rows differ from the expected ones"
 import json, sys, time
 rows = json.load(open(sys.argv[1]))
 expected = json.loads(sys.argv[2])
@@ -157,6 +158,9 @@ slack = float(sys.argv[5])  # the scanner samples every second; start-up adds a 
 
 def seconds(text):
     return time.mktime(time.strptime(text, "%Y-%m-%d %H:%M:%S")) - started
+
+if sys.argv[6]:
+    rows = [r for r in rows if seconds(r["start"]) + started < float(sys.argv[6])]
 
 ok = True
 def report(message):

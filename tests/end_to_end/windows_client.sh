@@ -31,6 +31,7 @@ read -r account_key data_key < <(seed_account ann@example.test)
 start_wine_session "$work/windows" || exit 1
 read_wine_user
 
+rows_stored_at_least() { [ "$(stored_rows "$account_key" | jq length)" -ge "$1" ]; }
 since_start() { awk -v now="$(date +%s.%N)" -v start="$client_started" 'BEGIN { print now - start }'; }
 sleep_until() { while awk -v now="$(since_start)" -v until="$1" 'BEGIN { exit !(now < until) }'; do sleep 0.1; done; }
 written_activity_lines() { cat "$client_config"/activities/*.zt? 2>/dev/null | zcat -f | grep -c . ; }
@@ -56,7 +57,10 @@ records)
   bring_to_front "Beta notes"; sleep_until 14
   taskkill_client
   [ "$(written_activity_lines)" -ge 1 ] || fail "the open record was not written when taskkill ended the client"
-  start_windows_client  # uploads what the last run wrote
+  # The next run uploads what this one wrote. It records whatever is in front until its own
+  # window shows (on a busy machine Wine's tray window, for a second): not this check's rows.
+  next_run_started=$(date +%s)
+  start_windows_client
   application=zentlow-windows-test-window
   expected=$(jq -n --arg app "$application" '[
     {application: "zentlow", start: null, end: null},
@@ -64,10 +68,10 @@ records)
     {application: $app, version: "4.3.2.1", title: "Beta notes", start: 0, end: 5},
     {application: $app, version: "4.3.2.1", title: "Alpha report", start: 5, end: 10},
     {application: $app, version: "4.3.2.1", title: "Beta notes", start: 10, end: 14}]')
-  wait_until 30 row_count_is "$account_key" 5 || fail "the five records did not arrive within 30 s"
+  wait_until 30 rows_stored_at_least 5 || fail "the five records did not arrive within 30 s"
   sleep 4  # one more push interval: nothing may arrive twice
   taskkill_client
-  check_rows "$account_key" "$expected" "$client_started" "Windows client"
+  check_rows "$account_key" "$expected" "$client_started" "Windows client" "$next_run_started"
   jq -e --arg computer "$computer_name" --arg user "$user_name" \
     'all(.[]; .computer_name == $computer and .os_username == $user)' "$work/rows.json" > /dev/null \
     || fail "rows without Wine's computer $computer_name and user $user_name: $(jq -c '[.[] | {computer_name, os_username}]' "$work/rows.json")"
