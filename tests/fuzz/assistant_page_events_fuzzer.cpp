@@ -67,8 +67,7 @@ void require_settings_read_back(const zt::config& held) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zt::config& settings = zt::config::instance();
   // The settings file exists from the start, as in a client that has run before.
-  static const bool saved_once = (settings.save(), true);
-  (void)saved_once;
+  [[maybe_unused]] static const bool saved_once = (settings.save(), true);
   {
     zt::FocusManager focus(settings, std::make_shared<no_block_lists>());
     zt::console_ui host(settings, focus, echoing_services());
