@@ -1,5 +1,8 @@
 #include "ZIRudo/network_api_replies.h"
 
+#include <utility>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "ZIRudo/network_api_common.h"
@@ -31,7 +34,7 @@ WebNotification read_notification(const nlohmann::json& element) {
   WebNotification notification;
   notification.subject = content.at("subject").get<std::string>();
   notification.body = content.at("body").get<std::string>();
-  notification.id = element.at("id").get<std::uint64_t>();
+  notification.id = required_number<std::uint64_t>(element.at("id"));
   const std::string icon = text_member(content, "icon").value_or("");
   const std::string expires_at = text_member(element, "expires_at").value_or("");
   std::string meeting_url;
@@ -57,7 +60,7 @@ BlockListResult read_block_list(const nlohmann::json& checked) {
 }
 
 std::int32_t version_part(const nlohmann::json& version, const char* name) {
-  return version.at(name).get<std::int32_t>();
+  return required_number<std::int32_t>(version.at(name));
 }
 
 ActivationResult read_activation_result(const nlohmann::json& response) {
@@ -72,7 +75,11 @@ ActivationResult read_activation_result(const nlohmann::json& response) {
 
 MessagesResult read_messages_reply(const std::string& body) {
   return read_checked_body(body, "[puller::get_messages]", network_failure_level, [](const nlohmann::json& checked) {
-    return MessagesResult{checked.at("messages").get<std::vector<std::int32_t>>(), first_global_state(checked)};
+    std::vector<std::int32_t> codes;
+    for (const nlohmann::json& code : checked.at("messages").get<std::vector<nlohmann::json>>()) {
+      codes.push_back(required_number<std::int32_t>(code));
+    }
+    return MessagesResult{std::move(codes), first_global_state(checked)};
   });
 }
 

@@ -1,5 +1,7 @@
 #include "ZIRudo/network_json_members.h"
 
+#include <limits>
+
 namespace ZIRudo::Network::API {
 namespace {
 
@@ -30,5 +32,20 @@ std::optional<bool> boolean_member(const nlohmann::json& object, const char* nam
 std::optional<std::string> text_member(const nlohmann::json& object, const char* name) {
   return typed_member<std::string>(object, name, &nlohmann::json::is_string);
 }
+
+template <class T>
+T required_number(const nlohmann::json& value) {
+  if (value.is_number_float()) {
+    using limits = std::numeric_limits<T>;
+    const double number = value.get<double>();
+    if (!(number > static_cast<double>(limits::min()) - 1.0 && number < static_cast<double>(limits::max()) + 1.0)) {
+      throw nlohmann::json::out_of_range::create(406, "number out of range: " + value.dump(), &value);
+    }
+  }
+  return value.get<T>();
+}
+
+template std::int32_t required_number<std::int32_t>(const nlohmann::json&);
+template std::uint64_t required_number<std::uint64_t>(const nlohmann::json&);
 
 }  // namespace ZIRudo::Network::API

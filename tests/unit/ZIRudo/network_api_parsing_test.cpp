@@ -1,4 +1,6 @@
-// Reading the user global state and alert texts out of the service's JSON.
+// Reading the user global state, alert texts and numbers out of the service's JSON.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ZIRudo/network_api_replies.h"
+#include "ZIRudo/network_exception.h"
+#include "ZIRudo/network_json_members.h"
 #include "ZIRudo/network_user_global_state.h"
 #include "core/clock.h"
 
@@ -92,6 +96,54 @@ TEST(AlertText, LinkBetweenFirstAndLastBacktick) {
     EXPECT_EQ(alert.message, entry.message);
     EXPECT_EQ(alert.url, entry.url);
   }
+}
+
+// A fraction beyond the C++ type's range had no defined conversion (UBSan stopped the reply fuzz
+// target on one); it now makes the reply malformed. Everything else converts as before.
+TEST(ServiceNumbers, RequiredNumbersConvertAsBeforeButAFractionBeyondTheRange) {
+  struct number_case {
+    const char* text;
+    std::optional<std::int32_t> as_int32;  // nothing: the reply is malformed
+    std::optional<std::uint64_t> as_uint64;
+  };
+  const std::vector<number_case> cases = {
+      {"5", 5, 5u},
+      {"5.9", 5, 5u},
+      {"-0.5", 0, 0u},
+      {"2147483647.5", 2147483647, 2147483647u},
+      {"2147483648.0", std::nullopt, 2147483648u},
+      {"-2147483649.0", std::nullopt, std::nullopt},
+      {"-1.0", -1, std::nullopt},
+      {"1e20", std::nullopt, std::nullopt},
+      {"5.5e108", std::nullopt, std::nullopt},
+      // Integers keep their low bits, as the service's 32-bit codes always did.
+      {"4294967299", 3, 4294967299u},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.text);
+    const json value = json::parse(entry.text);
+    if (entry.as_int32) {
+      EXPECT_EQ(required_number<std::int32_t>(value), *entry.as_int32);
+    } else {
+      EXPECT_THROW(required_number<std::int32_t>(value), json::out_of_range);
+    }
+    if (entry.as_uint64) {
+      EXPECT_EQ(required_number<std::uint64_t>(value), *entry.as_uint64);
+    } else {
+      EXPECT_THROW(required_number<std::uint64_t>(value), json::out_of_range);
+    }
+  }
+  EXPECT_THROW(required_number<std::int32_t>(json("7")), json::type_error);
+}
+
+TEST(ServiceNumbers, EveryReaderOfRequiredNumbersReportsAFractionBeyondTheRange) {
+  EXPECT_EQ(read_messages_reply(R"({"c":[0,"ok"],"messages":[1,5.0,12.7]})").messages,
+            (std::vector<std::int32_t>{1, 5, 12}));
+  EXPECT_THROW(read_messages_reply(R"({"c":[0,"ok"],"messages":[5.5e108,5,12]})"), ParseError);
+  EXPECT_THROW(read_client_version_reply(
+                   R"({"c":[0,"ok"],"current_client_version":{"major":1e40,"minor":4,"revision":0,"build":9}})"),
+               ParseError);
+  EXPECT_THROW(read_web_notifications_reply(R"([{"id":-1e30,"content":{"subject":"s","body":"b"}}])"), ParseError);
 }
 
 }  // namespace
