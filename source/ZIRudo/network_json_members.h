@@ -16,6 +16,8 @@ using json_type_test = bool (nlohmann::json::*)() const noexcept;
 const nlohmann::json* member_if(const nlohmann::json& object, const char* name, json_type_test test);
 
 std::optional<std::int32_t> integer_member(const nlohmann::json& object, const char* name);
+std::optional<bool> boolean_member(const nlohmann::json& object, const char* name);
+std::optional<std::string> text_member(const nlohmann::json& object, const char* name);
 
 // A number the reply must hold, converted as the JSON library converts it (a fraction is cut,
 // a wider integer keeps its low bits, a text is the library's type error), except a fraction
@@ -24,7 +26,5 @@ std::optional<std::int32_t> integer_member(const nlohmann::json& object, const c
 // std::uint64_t.
 template <class T>
 T required_number(const nlohmann::json& value);
-std::optional<bool> boolean_member(const nlohmann::json& object, const char* name);
-std::optional<std::string> text_member(const nlohmann::json& object, const char* name);
 
 }  // namespace ZIRudo::Network::API
